@@ -1,0 +1,54 @@
+// An image control: shows a loaded picture, or a bitmap that plots draw on
+// through its canvas. The bitmap comes into being at the first drawing with the
+// control's size, and can later be sized apart from the control.
+#pragma once
+
+#include "Canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace ock {
+
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    // Control size, as a plot's client rectangle uses it.
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+
+    // When set, the control takes the size of every picture loaded into it.
+    void SetAutoSize(bool on);
+    bool AutoSize() const { return autoSize_; }
+
+    // Loads a JPEG (or any picture Qt reads) by file name, replacing what the
+    // control shows. Throws EFOpenError when the file cannot be opened and
+    // EInvalidGraphic when it is not a picture.
+    void LoadPicture(const QString& fileName);
+
+    // The canvas of the bitmap, creating the bitmap (white, control size) if there is none.
+    TCanvas& Canvas();
+    bool HasBitmap() const { return !bitmap_.isNull(); }
+    // Sets the bitmap's size apart from the control's; kept content stays at the
+    // top left, new area is white.
+    void SetBitmapSize(int width, int height);
+    void SetBitmapWidth(int width);
+    void SetBitmapHeight(int height);
+    const QImage& Bitmap() const { return bitmap_; }
+
+    // What is drawn: the bitmap if there is one, else the picture.
+    const QImage& Picture() const { return bitmap_.isNull() ? picture_ : bitmap_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    QImage bitmap_;
+    TCanvas canvas_;
+    bool autoSize_ = false;
+};
+
+} // namespace ock

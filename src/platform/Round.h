@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ock {
+
+// To the nearest integer, halves to the even neighbour, computed on long double.
+// Sample columns and plot rows depend on how the halves go (31.5 -> 32, 94.5 -> 94).
+std::int64_t Round(long double value);
+
+} // namespace ock
