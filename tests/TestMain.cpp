@@ -1,5 +1,7 @@
 // Runs the suite on Qt's offscreen platform, with one application object.
+#include "Application.h"
 #include "Dialogs.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,10 +11,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ock::InitApplication();
     // A box left unhandled by a test would block the run; record it as a failure instead.
-    ock::SetBoxHook([](ock::TBoxKind, const QString& text) {
-        ADD_FAILURE() << "unexpected box: " << text.toStdString();
-    });
+    ocktest::InstallFailingBoxHook();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,51 @@
+// The main window: every control the lesson pages use, the page engine and the
+// lesson state shared with the other windows.
+#pragma once
+
+#include "ClassUnit.h"
+#include "ui_MainForm.h"
+
+#include <QWidget>
+#include <cstdint>
+
+namespace ock {
+
+class TMainForm : public QWidget, public Ui::TMainFormLayout {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+
+    // Runs when the window is shown: screen check, the signal object, the lesson
+    // state, page 1.
+    void FormShow();
+    // The page engine: title, page text, then the page's own steps.
+    void Main();
+
+    void PredPageButtonClick();
+    void NextPageButtonClick();
+
+    static QString TitleFor(int page);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Page1();
+    void Page2();
+};
+
+// Window references, filled once at start-up.
+extern TMainForm* MainForm;
+
+// The one signal object, created by FormShow and kept until the program ends.
+extern TSignal* Signal;
+
+// Lesson state.
+extern std::uint8_t PageNumber;
+extern std::uint8_t QuestionNumber;
+extern std::uint8_t Answer;
+extern double Score;
+
+} // namespace ock

@@ -1,0 +1,47 @@
+#include "Application.h"
+
+#include "Canvas.h"
+#include "Graphics.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace ock {
+
+void InitApplication()
+{
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+
+    QFont font(BundledFontFamily());
+    font.setPixelSize(11);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
+
+    auto c = [](TColor colour) { return QColor::fromRgb(colour); };
+    QPalette pal;
+    pal.setColor(QPalette::Window, c(clBtnFace));
+    pal.setColor(QPalette::Button, c(clBtnFace));
+    pal.setColor(QPalette::WindowText, c(clWindowText));
+    pal.setColor(QPalette::ButtonText, c(clWindowText));
+    pal.setColor(QPalette::Text, c(clWindowText));
+    pal.setColor(QPalette::Base, c(clWhite));
+    pal.setColor(QPalette::AlternateBase, c(cl3DLight));
+    pal.setColor(QPalette::Light, c(clWhite));
+    pal.setColor(QPalette::Midlight, c(cl3DLight));
+    pal.setColor(QPalette::Mid, c(RGB(160, 160, 160)));
+    pal.setColor(QPalette::Dark, c(clGray));
+    pal.setColor(QPalette::Shadow, c(RGB(64, 64, 64)));
+    pal.setColor(QPalette::Highlight, c(clNavy));
+    pal.setColor(QPalette::HighlightedText, c(clWhite));
+    pal.setColor(QPalette::ToolTipBase, c(clInfoBk));
+    pal.setColor(QPalette::ToolTipText, c(clWindowText));
+    pal.setColor(QPalette::Disabled, QPalette::Text, c(clGray));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, c(clGray));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, c(clGray));
+    QApplication::setPalette(pal);
+}
+
+} // namespace ock

@@ -1,0 +1,31 @@
+// Numbers to and from the text the student types and reads, with the decimal
+// separator of the user's regional settings.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+
+namespace ock {
+
+// The separator of the default locale (QLocale()), which follows the system
+// unless QLocale::setDefault changed it.
+QChar DecimalSeparator();
+
+// Optional blanks, an optional sign, then decimal digits, or hexadecimal after
+// "$" or "0x". Anything else, or a value outside 32 bits, throws EConvertError
+// "'<text>' is not a valid integer value".
+std::int32_t StrToInt(const QString& text);
+
+// Optional blanks around an optional sign, digits with at most one regional
+// separator, an optional exponent (E or e, optional sign, digits). Anything
+// else, a point where the settings use a comma included, throws EConvertError
+// "'<text>' is not a valid floating point value".
+long double StrToFloat(const QString& text);
+
+// General format: up to 15 significant digits, trailing zeros and a trailing
+// separator dropped, scientific ("1.5E-5", "1E15") below 0.0001 and from 1E15
+// on, "0" for either zero.
+QString FloatToStr(long double value);
+
+} // namespace ock
