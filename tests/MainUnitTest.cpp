@@ -1,0 +1,280 @@
+#include "MainUnit.h"
+
+#include "Screen.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ock;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void WritePicture(const QString& path, int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "JPG"));
+}
+
+QByteArray PageRtf(const char* cp1251Text)
+{
+    return QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 ") + cp1251Text + "\\par}";
+}
+
+// What a student sees of the window: which controls are up, where, and the text area's colour.
+struct Screenshot {
+    QMap<QString, QRect> visible;
+    TColor richColour = 0;
+    QString title;
+    QString text;
+    bool operator==(const Screenshot&) const = default;
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFile(dir.Path("страница 1.rtf"), PageRtf("Title page \\'d2\\'e8\\'f2\\'f3\\'eb"));
+        WriteFile(dir.Path("страница 2.rtf"), PageRtf("Second page"));
+        WritePicture(dir.Path("Page1Image.jpg"), 200, 300, Qt::blue);
+        WritePicture(dir.Path("Page2Image.jpg"), 500, 150, Qt::red);
+        SetScreenWidthOverride(640);
+        PageNumber = QuestionNumber = Answer = 0;
+        Score = 0;
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        delete Signal;
+        Signal = nullptr;
+        SetScreenWidthOverride(std::nullopt);
+    }
+
+    void Start()
+    {
+        form = std::make_unique<TMainForm>();
+        form->show();
+    }
+
+    Screenshot Look() const
+    {
+        Screenshot s;
+        for (QWidget* w : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->isHidden())
+                s.visible.insert(w->objectName(), w->geometry());
+        s.richColour = form->RichEdit->Color();
+        s.title = form->windowTitle();
+        s.text = form->RichEdit->toPlainText();
+        return s;
+    }
+
+    ocktest::WorkingDir dir;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainWindow, StartsOnPageOneWithTheDefaultSignal)
+{
+    Start();
+    ASSERT_NE(Signal, nullptr);
+    EXPECT_EQ(Signal->Variant, 1);
+    EXPECT_EQ(Signal->Fd, 4.0);
+    EXPECT_EQ(Signal->Delta, 1.3);
+    EXPECT_EQ(Signal->LevelCount, 0);
+    EXPECT_EQ(Signal->SampleCount, 0);
+    TSignal zero;
+    EXPECT_EQ(Signal->Levels, zero.Levels);
+    EXPECT_EQ(Signal->SampleX, zero.SampleX);
+    EXPECT_EQ(Signal->LevelNumber, zero.LevelNumber);
+    EXPECT_EQ(Signal->CodeWords, zero.CodeWords);
+    EXPECT_EQ(PageNumber, 1);
+    EXPECT_EQ(QuestionNumber, 1);
+    EXPECT_EQ(Answer, 0);
+    EXPECT_EQ(Score, 0.0);
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("Лабораторная работа Исследование характеристик ОЦК          Страница 1"));
+    EXPECT_EQ(form->RichEdit->toPlainText(), QStringLiteral("Title page Титул"));
+}
+
+TEST_F(MainWindow, WarnsOnceBeforePageOneWhenTheScreenIsNot640Wide)
+{
+    for (int width : {640, 800, 1920, 639}) {
+        SetScreenWidthOverride(width);
+        ocktest::BoxRecorder boxes;
+        int pageWhenWarned = -1;
+        ock::SetBoxHook([&](TBoxKind kind, const QString& text) {
+            boxes.boxes.append({kind, text});
+            pageWhenWarned = PageNumber;
+        });
+        PageNumber = 0;
+        Start();
+        if (width == 640) {
+            EXPECT_TRUE(boxes.boxes.isEmpty());
+        } else {
+            ASSERT_EQ(boxes.boxes.size(), 1) << width;
+            EXPECT_EQ(boxes.boxes[0].first, TBoxKind::Message);
+            EXPECT_EQ(boxes.boxes[0].second,
+                      QStringLiteral("Внимание! Это приложение спроектировано для разрешения 640х480."));
+            EXPECT_EQ(pageWhenWarned, 0);
+        }
+        form.reset();
+    }
+}
+
+TEST_F(MainWindow, PageOneLayout)
+{
+    Start();
+    const Screenshot s = Look();
+    EXPECT_FALSE(s.visible.contains("PredPageButton"));
+    for (const char* name : {"FunctionalButtonRamka", "Ramka2", "Ramka3", "Bevel", "TestBevel", "TestLabel",
+                             "AnswerEdit", "CloseButton", "NextQuestionButton", "ImageGrafUp", "ImageGrafDown"})
+        EXPECT_FALSE(s.visible.contains(name)) << name;
+    EXPECT_EQ(s.visible.value("RichEdit"), QRect(16, 8, 337, 409));
+    EXPECT_EQ(s.richColour, clWhite);
+    EXPECT_EQ(s.visible.value("Ramka1"), QRect(376, 8, 250, 410));
+    EXPECT_EQ(s.visible.value("PageButtonRamka"), QRect(508, 424, 129, 33));
+    EXPECT_EQ(s.visible.value("NextPageButton"), QRect(512, 428, 121, 25));
+    // The picture slot takes the picture's own size.
+    EXPECT_EQ(s.visible.value("ImagePicUp"), QRect(389, 17, 200, 300));
+    // Image3 and AnswerLabel stay up but lie under the text area.
+    EXPECT_TRUE(s.visible.contains("Image3"));
+    EXPECT_TRUE(s.visible.contains("AnswerLabel"));
+}
+
+TEST_F(MainWindow, PagesOneAndTwoLookTheSameForwardAndBack)
+{
+    Start();
+    const Screenshot first = Look();
+    QTest::mouseClick(form->NextPageButton, Qt::LeftButton);
+    const Screenshot second = Look();
+    EXPECT_EQ(PageNumber, 2);
+    EXPECT_EQ(second.title, QStringLiteral("Лабораторная работа Исследование характеристик ОЦК          Страница 2"));
+    EXPECT_EQ(second.text, QStringLiteral("Second page"));
+    EXPECT_EQ(second.richColour, clAqua);
+    EXPECT_EQ(second.visible.value("RichEdit"), QRect(16, 202, 618, 210));
+    EXPECT_EQ(second.visible.value("ImagePicUp"), QRect(15, 8, 500, 150));
+    EXPECT_EQ(second.visible.value("PageButtonRamka"), QRect(368, 424, 269, 33));
+    EXPECT_EQ(second.visible.value("PredPageButton"), QRect(372, 428, 129, 25));
+    EXPECT_FALSE(second.visible.contains("Ramka1"));
+    EXPECT_FALSE(second.visible.contains("Image3"));
+
+    QTest::mouseClick(form->PredPageButton, Qt::LeftButton);
+    EXPECT_EQ(PageNumber, 1);
+    EXPECT_EQ(Look(), first);
+    QTest::mouseClick(form->NextPageButton, Qt::LeftButton);
+    EXPECT_EQ(Look(), second);
+}
+
+TEST_F(MainWindow, MissingPageFileKeepsTheLayoutAndMovesTheTitle)
+{
+    QFile::remove(dir.Path("страница 2.rtf"));
+    Start();
+    const Screenshot before = Look();
+    ocktest::BoxRecorder boxes;
+    QTest::mouseClick(form->NextPageButton, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].first, TBoxKind::Error);
+    EXPECT_TRUE(boxes.boxes[0].second.startsWith(QStringLiteral("Cannot open file \"страница 2.rtf\"")))
+        << boxes.boxes[0].second.toStdString();
+    EXPECT_EQ(PageNumber, 2);
+    Screenshot after = Look();
+    EXPECT_EQ(after.title, QStringLiteral("Лабораторная работа Исследование характеристик ОЦК          Страница 2"));
+    after.title = before.title;
+    EXPECT_EQ(after, before);
+    // The buttons go on from the new number.
+    QTest::mouseClick(form->PredPageButton, Qt::LeftButton);
+    EXPECT_EQ(PageNumber, 1);
+}
+
+TEST_F(MainWindow, MissingPictureStopsThePageAfterTheStepsBeforeIt)
+{
+    QFile::remove(dir.Path("Page2Image.jpg"));
+    Start();
+    ocktest::BoxRecorder boxes;
+    QTest::mouseClick(form->NextPageButton, Qt::LeftButton);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("Page2Image.jpg")));
+    const Screenshot s = Look();
+    EXPECT_EQ(s.richColour, clAqua);
+    EXPECT_EQ(s.visible.value("ImagePicUp"), QRect(15, 8, 200, 300)); // moved, still the old picture
+}
+
+TEST_F(MainWindow, MissingFirstPageStillLeavesTheStateInPlace)
+{
+    QFile::remove(dir.Path("страница 1.rtf"));
+    ocktest::BoxRecorder boxes;
+    Start();
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    ASSERT_NE(Signal, nullptr);
+    EXPECT_EQ(PageNumber, 1);
+    EXPECT_EQ(form->windowTitle(), TMainForm::TitleFor(1));
+}
+
+TEST_F(MainWindow, ControlsStackAndTabAsCreated)
+{
+    Start();
+    const QStringList windowed = {"RichEdit",       "PredPageButton", "NextPageButton", "EnterSignalButton",
+                                  "EnterFdButton",  "ReMakingButton", "EnterDeltaButton", "StringGrid1",
+                                  "CodeButton",     "ChPIButton",     "AChHButton",     "AHButton",
+                                  "TPButton",       "AnswerEdit",     "NextQuestionButton", "CloseButton"};
+    const QStringList other = {"FoneImage", "Ramka2",      "Ramka1",    "ImageGrafDown", "ImagePicUp",
+                               "ImagePicDown", "PageButtonRamka", "FunctionalButtonRamka", "ImageGrafUp",
+                               "Image3",    "Ramka3",      "AnswerLabel", "TestLabel",  "TestBevel", "Bevel"};
+    // Children are listed bottom to top.
+    QStringList stack;
+    for (QObject* o : form->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->objectName().isEmpty())
+            stack << w->objectName();
+    EXPECT_EQ(stack, other + windowed);
+
+    // Tab order runs through the windowed controls in creation order.
+    QWidget* w = form->RichEdit;
+    for (int i = 1; i < windowed.size(); ++i) {
+        w = w->nextInFocusChain();
+        while (w->objectName().isEmpty() || w->parentWidget() != form.get())
+            w = w->nextInFocusChain();
+        EXPECT_EQ(w->objectName(), windowed[i]);
+    }
+}
+
+TEST_F(MainWindow, ControlTextsAndLooks)
+{
+    Start();
+    const struct { QPushButton* button; const char* caption; } buttons[] = {
+        {form->PredPageButton, "Предыдущая страница"}, {form->NextPageButton, "Следующая страница"},
+        {form->EnterSignalButton, "Задание сигнала"},  {form->EnterFdButton, "Дискретизация"},
+        {form->ReMakingButton, "Восстановление"},      {form->EnterDeltaButton, "Квантование"},
+        {form->CodeButton, "Кодирование"},             {form->ChPIButton, "Код с ЧПИ"},
+        {form->AChHButton, "Вид АЧХ"},                 {form->AHButton, "Вид АХ"},
+        {form->TPButton, "Тракт приема"},              {form->NextQuestionButton, "Следующий вопрос"},
+        {form->CloseButton, "  Закрыть"},
+    };
+    for (const auto& b : buttons)
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+    EXPECT_EQ(form->AnswerLabel->text(), QStringLiteral("   Ваш ответ:"));
+    EXPECT_EQ(form->TestLabel->text(), QStringLiteral("   Тестовая   программа"));
+    EXPECT_EQ(form->AnswerLabel->font().pixelSize(), 16);
+    EXPECT_TRUE(form->AnswerLabel->font().bold() && form->AnswerLabel->font().italic());
+    EXPECT_EQ(form->TestLabel->font().pixelSize(), 19);
+    EXPECT_EQ(form->NextPageButton->font().pixelSize(), 11);
+    EXPECT_FALSE(form->StringGrid1->isEnabled());
+    EXPECT_EQ(form->StringGrid1->rowCount(), 7);
+    EXPECT_EQ(form->StringGrid1->columnCount(), 5);
+    EXPECT_EQ(form->FoneImage->Picture().size(), QSize(641, 461));
+    EXPECT_TRUE(form->RichEdit->isReadOnly());
+}
+
+} // namespace
