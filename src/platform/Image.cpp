@@ -1,1 +1,108 @@
 #include "Image.h"
+
+#include "Errors.h"
+#include "Picture.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace ock {
+
+namespace {
+
+void CheckSide(int side, const char* what)
+{
+    if (side < 0 || side > TImage::MaxBitmapSide)
+        throw ERangeError(QStringLiteral("Bitmap %1 %2 is out of range (0 to %3)")
+                              .arg(QLatin1String(what))
+                              .arg(side)
+                              .arg(TImage::MaxBitmapSide));
+}
+
+QImage WhiteBitmap(int width, int height)
+{
+    QImage bitmap(width, height, QImage::Format_RGB32);
+    bitmap.fill(clWhite);
+    return bitmap;
+}
+
+} // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent), canvas_(&bitmap_)
+{
+    // Only what the picture or bitmap covers is painted; elsewhere whatever lies
+    // behind the control (a window's background picture) stays visible.
+    setAutoFillBackground(false);
+}
+
+void TImage::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (autoSize_ && !Picture().isNull())
+        resize(Picture().size());
+}
+
+void TImage::LoadPicture(const QString& fileName)
+{
+    QImage picture = ReadPictureFile(fileName);
+    picture_ = std::move(picture);
+    bitmap_ = QImage();
+    bitmapSize_ = QSize();
+    hasBitmap_ = false;
+    if (autoSize_)
+        resize(picture_.size());
+    update();
+}
+
+TCanvas& TImage::Canvas()
+{
+    if (!hasBitmap_) {
+        CheckSide(width(), "width");
+        CheckSide(height(), "height");
+        bitmap_ = WhiteBitmap(width(), height());
+        bitmapSize_ = size();
+        hasBitmap_ = true;
+    }
+    // The caller draws right after this; the repaint it asks for comes later
+    // from the event loop and shows the finished drawing.
+    update();
+    return canvas_;
+}
+
+void TImage::SetBitmapSize(int width, int height)
+{
+    CheckSide(width, "width");
+    CheckSide(height, "height");
+    QImage resized = WhiteBitmap(width, height);
+    if (hasBitmap_ && !bitmap_.isNull() && !resized.isNull()) {
+        QPainter painter(&resized);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, bitmap_);
+    }
+    bitmap_ = std::move(resized);
+    bitmapSize_ = QSize(width, height);
+    hasBitmap_ = true;
+    update();
+}
+
+void TImage::SetBitmapWidth(int width)
+{
+    SetBitmapSize(width, hasBitmap_ ? bitmapSize_.height() : height());
+}
+
+void TImage::SetBitmapHeight(int height)
+{
+    SetBitmapSize(hasBitmap_ ? bitmapSize_.width() : width(), height);
+}
+
+void TImage::paintEvent(QPaintEvent* event)
+{
+    const QImage& shown = Picture();
+    if (shown.isNull())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    painter.drawImage(0, 0, shown);
+}
+
+} // namespace ock

@@ -30,16 +30,20 @@ public:
 
     // The canvas of the bitmap, creating the bitmap (white, control size) if there is none.
     TCanvas& Canvas();
-    bool HasBitmap() const { return !bitmap_.isNull(); }
+    bool HasBitmap() const { return hasBitmap_; }
     // Sets the bitmap's size apart from the control's; kept content stays at the
-    // top left, new area is white.
+    // top left, new area is white. Sizes run from 0 to MaxBitmapSide (ERangeError
+    // beyond); with no bitmap yet, one is made at that size.
     void SetBitmapSize(int width, int height);
     void SetBitmapWidth(int width);
     void SetBitmapHeight(int height);
     const QImage& Bitmap() const { return bitmap_; }
+    QSize BitmapSize() const { return bitmapSize_; }
 
     // What is drawn: the bitmap if there is one, else the picture.
-    const QImage& Picture() const { return bitmap_.isNull() ? picture_ : bitmap_; }
+    const QImage& Picture() const { return hasBitmap_ ? bitmap_ : picture_; }
+
+    static constexpr int MaxBitmapSide = 8192;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +53,10 @@ private:
     QImage bitmap_;
     TCanvas canvas_;
     bool autoSize_ = false;
+    // A bitmap may be 0 pixels wide or high and still exist (it is then a null
+    // QImage), so its existence and size are kept apart.
+    bool hasBitmap_ = false;
+    QSize bitmapSize_;
 };
 
 } // namespace ock
