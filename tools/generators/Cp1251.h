@@ -1,0 +1,13 @@
+// Windows-1251 encoding of page texts. Our own table, because the platform's
+// codec for this code page is not available everywhere the generators run.
+#pragma once
+
+#include <QChar>
+#include <optional>
+
+namespace ock::gen {
+
+// The Windows-1251 byte for c, or nothing when the code page has no such character.
+std::optional<unsigned char> ToCp1251(char16_t c);
+
+} // namespace ock::gen
