@@ -32,10 +32,13 @@ void TRichView::LoadFromFile(const QString& fileName)
         delete doc;
         throw;
     }
+    // The first document belongs to QTextEdit and goes with setDocument; the
+    // ones loaded here are ours to delete.
     QTextDocument* old = document();
+    const bool ours = old && old->parent() == this;
     setDocument(doc);
-    if (old && old->parent() == this)
-        old->deleteLater();
+    if (ours)
+        delete old;
     verticalScrollBar()->setValue(0);
 }
 
