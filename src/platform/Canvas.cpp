@@ -26,6 +26,7 @@ namespace {
 constexpr int MaxPenWidth = 64;
 constexpr int MaxFontHeight = 4096;
 constexpr int DefaultFontHeight = -11;
+constexpr int InkThreshold = 80; // of 255
 
 // Both dash patterns are 24 pixels long, counted along the major axis.
 constexpr int DashPeriod = 24;
@@ -76,8 +77,9 @@ void FillClipped(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x
 // Glyph shapes, advances and the ascent and descent are all taken from the font
 // file itself, never from the platform's font engine: the outlines are fetched
 // at one pixel per design unit, where every engine returns the exact design
-// coordinates, and scaled here. Filled without antialiasing by Qt's own raster
-// engine, a text thus has the same pixels on every system.
+// coordinates, and scaled here. Rasterized by Qt's own engine and cut to two
+// colours (no antialiasing reaches the bitmap), a text has the same pixels on
+// every system.
 
 struct Face {
     QRawFont raw;
@@ -457,9 +459,29 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     }
     if (path.isEmpty())
         return;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(path, QColor::fromRgb(Opaque(Font.Color)));
+    const QRect area = path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(image.rect());
+    if (area.isEmpty())
+        return;
+    // The outline's coverage is measured by Qt's own antialiasing rasterizer and
+    // every pixel covered to at least InkThreshold takes the font colour. Plain
+    // centre sampling would drop the stems of an 8- to 11-pixel font, which are
+    // often narrower than a pixel; a third of a pixel keeps them and stays crisp.
+    QImage coverage(area.size(), QImage::Format_Grayscale8);
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(-area.topLeft());
+        painter.fillPath(path, Qt::white);
+    }
+    const QRgb ink = Opaque(Font.Color);
+    for (int row = 0; row < area.height(); ++row) {
+        const uchar* covered = coverage.constScanLine(row);
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(area.top() + row)) + area.left();
+        for (int column = 0; column < area.width(); ++column)
+            if (covered[column] >= InkThreshold)
+                pixels[column] = ink;
+    }
 }
 
 } // namespace ock

@@ -1,0 +1,126 @@
+#include "Errors.h"
+#include "Image.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace ock;
+
+namespace {
+
+TEST(Image, CanvasMakesAWhiteBitmapOfTheControlSizeOnce)
+{
+    TImage image;
+    image.resize(30, 20);
+    EXPECT_FALSE(image.HasBitmap());
+    TCanvas& canvas = image.Canvas();
+    ASSERT_TRUE(image.HasBitmap());
+    EXPECT_EQ(image.Bitmap().size(), QSize(30, 20));
+    EXPECT_EQ(image.Bitmap().pixel(29, 19), clWhite);
+
+    canvas.Pen.Color = clBlue;
+    canvas.SetPixel(3, 4, clRed);
+    image.resize(60, 60); // the bitmap keeps its own size once it exists
+    TCanvas& again = image.Canvas();
+    EXPECT_EQ(&again, &canvas);
+    EXPECT_EQ(image.Bitmap().size(), QSize(30, 20));
+    EXPECT_EQ(again.Pixel(3, 4), clRed);
+    EXPECT_EQ(again.Pen.Color, clBlue);
+}
+
+TEST(Image, BitmapResizeKeepsTopLeftContentAndCanvasState)
+{
+    TImage image;
+    image.resize(10, 10);
+    TCanvas& canvas = image.Canvas();
+    canvas.Brush.Color = clRed;
+    canvas.FillRect({0, 0, 10, 10});
+    canvas.Pen.Color = clGreen;
+    canvas.MoveTo(2, 15);
+
+    image.SetBitmapHeight(20);
+    EXPECT_EQ(image.Bitmap().size(), QSize(10, 20));
+    EXPECT_EQ(canvas.Pixel(9, 9), clRed);
+    EXPECT_EQ(canvas.Pixel(9, 10), clWhite);
+    canvas.LineTo(5, 15); // the canvas draws on the new bitmap, from the same point
+    EXPECT_EQ(canvas.Pixel(4, 15), clGreen);
+
+    image.SetBitmapWidth(4);
+    EXPECT_EQ(image.Bitmap().size(), QSize(4, 20));
+    EXPECT_EQ(canvas.Pixel(3, 9), clRed);
+    EXPECT_EQ(canvas.Pixel(3, 15), clGreen);
+    EXPECT_EQ(canvas.Brush.Color, clRed);
+
+    // A bitmap of no width still remembers its height.
+    image.SetBitmapWidth(0);
+    EXPECT_TRUE(image.HasBitmap());
+    canvas.LineTo(0, 0);
+    image.SetBitmapWidth(7);
+    EXPECT_EQ(image.Bitmap().size(), QSize(7, 20));
+    EXPECT_EQ(canvas.Pixel(3, 9), clWhite);
+}
+
+TEST(Image, BitmapSizesAreBounded)
+{
+    TImage image;
+    image.resize(10, 10);
+    EXPECT_THROW(image.SetBitmapSize(-1, 5), ERangeError);
+    EXPECT_THROW(image.SetBitmapHeight(TImage::MaxBitmapSide + 1), ERangeError);
+    EXPECT_THROW(image.SetBitmapWidth(INT_MAX), ERangeError);
+    EXPECT_FALSE(image.HasBitmap());
+    image.resize(TImage::MaxBitmapSide + 1, 1);
+    EXPECT_THROW(image.Canvas(), ERangeError);
+}
+
+TEST(Image, LoadPictureReplacesTheBitmapAndSizesWhenAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage source(25, 15, QImage::Format_RGB32);
+    source.fill(clTeal);
+    const QString file = dir.filePath(QStringLiteral("pic.png"));
+    ASSERT_TRUE(source.save(file));
+
+    TImage fixed;
+    fixed.resize(100, 100);
+    fixed.Canvas().SetPixel(0, 0, clRed);
+    fixed.LoadPicture(file);
+    EXPECT_FALSE(fixed.HasBitmap());
+    EXPECT_EQ(fixed.size(), QSize(100, 100));
+    EXPECT_EQ(fixed.Picture().size(), QSize(25, 15));
+    EXPECT_EQ(fixed.Picture().pixel(24, 14), clTeal);
+
+    TImage sized;
+    sized.SetAutoSize(true);
+    sized.LoadPicture(file);
+    EXPECT_EQ(sized.size(), QSize(25, 15));
+
+    EXPECT_THROW(sized.LoadPicture(dir.filePath(QStringLiteral("missing.jpg"))), EFOpenError);
+    EXPECT_EQ(sized.Picture().size(), QSize(25, 15)); // a failed load keeps the old picture
+}
+
+TEST(Image, PaintsAtNaturalSizeClippedAndNothingElsewhere)
+{
+    QWidget window;
+    window.resize(100, 100);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(clYellow));
+    window.setPalette(palette);
+    TImage* image = new TImage(&window);
+    image->setGeometry(10, 10, 50, 40);
+    image->SetBitmapSize(30, 60); // narrower and taller than the control
+    TCanvas& canvas = image->Canvas();
+    canvas.Brush.Color = clBlue;
+    canvas.FillRect({0, 0, 30, 60});
+
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.pixel(10, 10), clBlue);
+    EXPECT_EQ(shot.pixel(39, 49), clBlue);
+    EXPECT_EQ(shot.pixel(40, 20), clYellow); // inside the control, beside the bitmap
+    EXPECT_EQ(shot.pixel(20, 50), clYellow); // below the control: clipped
+    EXPECT_EQ(shot.pixel(9, 9), clYellow);
+}
+
+} // namespace
