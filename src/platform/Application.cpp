@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -15,7 +16,22 @@ void InitApplication()
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
 
-    QFont font(BundledFontFamily());
+    // Lesson files name the usual office fonts; the bundled Liberation faces have
+    // the same metrics, so a page breaks its lines alike on every machine.
+    const QString sans = BundledFontFamily();
+    QString serif = QStringLiteral("Liberation Serif");
+    for (const char* face : {":/fonts/LiberationSerif-Regular.ttf", ":/fonts/LiberationSerif-Bold.ttf",
+                             ":/fonts/LiberationSerif-Italic.ttf", ":/fonts/LiberationSerif-BoldItalic.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+        if (id >= 0)
+            serif = QFontDatabase::applicationFontFamilies(id).value(0, serif);
+    }
+    for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Helvetica", "Tahoma", "Verdana"})
+        QFont::insertSubstitution(QString::fromLatin1(name), sans);
+    for (const char* name : {"Times New Roman", "Times", "MS Serif"})
+        QFont::insertSubstitution(QString::fromLatin1(name), serif);
+
+    QFont font(sans);
     font.setPixelSize(11);
     font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
