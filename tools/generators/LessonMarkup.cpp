@@ -13,7 +13,8 @@ namespace {
 
 struct PendingBlock {
     Block block;
-    QString text; // raw inline markup, lines joined by one blank
+    QString text;        // raw inline markup, lines joined by one blank
+    bool single = false; // takes no plain continuation lines
 };
 
 QList<Run> ParseInline(const QString& text, int line)
@@ -30,6 +31,10 @@ QList<Run> ParseInline(const QString& text, int line)
         if (c == u'\\') {
             if (i + 1 < text.size())
                 current.Text += text[++i];
+            continue;
+        }
+        if (c == u'~') {
+            current.Text += QChar(QChar::Nbsp);
             continue;
         }
         if (c == u'*') {
@@ -61,6 +66,7 @@ void AppendText(QByteArray& out, const QString& text)
         case u'{': out += "\\{"; continue;
         case u'}': out += "\\}"; continue;
         case u'\t': out += "\\tab "; continue;
+        case QChar::LineSeparator: out += "\\line "; continue;
         case 0x00A0: out += "\\~"; continue;
         case 0x00AD: out += "\\-"; continue;
         case 0x2011: out += "\\_"; continue;
@@ -88,10 +94,10 @@ QByteArray ParagraphStart(const Block& block)
     case BlockKind::Title: return "\\pard\\plain\\qc\\sa120\\keepn\\f1\\fs28\\cf1 ";
     case BlockKind::Heading: return "\\pard\\plain\\sb120\\sa60\\keepn\\f1\\fs24\\cf1 ";
     case BlockKind::Centred: return "\\pard\\plain\\qc\\sa60\\f0\\fs24 ";
-    case BlockKind::Paragraph: return "\\pard\\plain\\qj\\fi284\\sa60\\f0\\fs24 ";
-    case BlockKind::Bullet: return "\\pard\\plain\\qj\\fi-284\\li284\\tx284\\sa40\\f0\\fs24 \\'95\\tab ";
+    case BlockKind::Paragraph: return "\\pard\\plain\\fi284\\sa60\\f0\\fs24 ";
+    case BlockKind::Bullet: return "\\pard\\plain\\fi-284\\li284\\tx284\\sa40\\f0\\fs24 \\'95\\tab ";
     case BlockKind::Numbered: {
-        QByteArray start = "\\pard\\plain\\qj\\fi-340\\li340\\tx340\\sa40\\f0\\fs24 ";
+        QByteArray start = "\\pard\\plain\\fi-340\\li340\\tx340\\sa40\\f0\\fs24 ";
         AppendText(start, block.Label);
         return start + "\\tab ";
     }
@@ -149,16 +155,21 @@ QList<Block> ParseMarkup(const QString& source)
                                    : marker == u"##" ? BlockKind::Heading
                                    : marker == u"="  ? BlockKind::Centred
                                                      : BlockKind::Bullet;
+            if (kind != BlockKind::Bullet && open && open->block.Kind == kind && open->single) {
+                // Consecutive lines of a title, heading or centred text stay one
+                // paragraph, broken where the source breaks them.
+                open->text += QChar(QChar::LineSeparator) + m.captured(2);
+                continue;
+            }
             start(kind, lineNo, m.captured(2));
-            if (kind != BlockKind::Bullet)
-                close(); // one line each
+            open->single = kind != BlockKind::Bullet;
             continue;
         }
         if (const auto m = numbered.match(line); m.hasMatch()) {
             start(BlockKind::Numbered, lineNo, m.captured(2), m.captured(1));
             continue;
         }
-        if (open)
+        if (open && !open->single)
             open->text += u' ' + line;
         else
             start(BlockKind::Paragraph, lineNo, line);

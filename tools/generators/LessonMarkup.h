@@ -8,9 +8,12 @@
 //   12. text     numbered item; the number is kept as typed
 //   text         paragraph; following plain lines continue the paragraph or item
 //                before them, and a blank line ends it
-// Titles, headings and centred lines take one line each. Inside any block
-// **bold** and *italic* mark spans, and a backslash takes the next character
-// literally (\* \\ and a leading \- or \# that should not start a block).
+// Titles, headings and centred lines take no plain continuation lines; a run of
+// lines with the same one of these markers is one paragraph, broken where the
+// source breaks it. Inside any block
+// **bold** and *italic* mark spans, ~ is a non-breaking space (64~кбит/с), and
+// a backslash takes the next character literally (\* \~ \\ and a leading \- or
+// \# that should not start a block).
 #pragma once
 
 #include <QByteArray>
