@@ -48,11 +48,16 @@ public:
     TBrush Brush;
     TFont Font;
 
+    // Makes (x, y) the current point and starts the dash pattern afresh.
     void MoveTo(int x, int y);
     // From the current point to (x, y), end pixel left out; (x, y) becomes current.
+    // Dashed pens (18 on, 6 off; dash-dot 9 on, 6 off, 3 on, 6 off) paint their
+    // gaps in the brush colour, and the pattern runs on into the next LineTo. A pen
+    // wider than 1 pixel draws solid; wider than 64 raises ERangeError.
     void LineTo(int x, int y);
     // Top-left of the first character cell at (x, y), on an opaque box of the
-    // brush colour when the brush is solid.
+    // brush colour when the brush is solid; TextWidth x TextHeight is that box.
+    // The current point stays. Font heights beyond 4096 raise ERangeError.
     void TextOut(int x, int y, const QString& text);
     void SetPixel(int x, int y, TColor colour);
     TColor Pixel(int x, int y) const; // clWhite outside the bitmap

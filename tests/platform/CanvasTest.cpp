@@ -2,6 +2,7 @@
 #include "Errors.h"
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -356,6 +357,16 @@ TEST(CanvasText, SameTextGivesSamePixelsAndWidthAddsUp)
     // Cyrillic letters come from the bundled font, not a missing-glyph box: the
     // Cyrillic "о" looks like the Latin "o".
     EXPECT_EQ(ca.TextWidth(QStringLiteral("о")), ca.TextWidth(QStringLiteral("o")));
+
+    ca.Font.Height = 100000;
+    EXPECT_THROW(ca.TextOut(0, 0, QStringLiteral("x")), ERangeError);
+}
+
+TEST(CanvasText, BundledFamilyIsRegisteredForWidgets)
+{
+    const QString family = BundledFontFamily();
+    EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+    EXPECT_TRUE(QFontDatabase::styles(family).contains(QStringLiteral("Bold Italic")));
 }
 
 TEST(CanvasPixel, SetPixelAndPixelIgnoreTheOutside)
