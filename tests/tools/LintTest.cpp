@@ -1,0 +1,301 @@
+// ocklab-lint as a teacher runs it: the built tool on lesson folders made here.
+#include "LessonFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace ock;
+
+namespace {
+
+struct TLintRun {
+    int ExitCode = -1;
+    QStringList Lines; // stdout, one finding a line
+    QString Err;
+};
+
+TLintRun RunLint(const QStringList& args)
+{
+    const QString program = QStringLiteral(OCK_BINARY_DIR "/ocklab-lint");
+    if (!QFileInfo::exists(program)) {
+        ADD_FAILURE() << "build the target ocklab-lint first: " << program.toStdString();
+        return {};
+    }
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "ocklab-lint did not finish";
+        return {};
+    }
+    TLintRun run;
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray Rtf(const QByteArray& body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\r\n\\f0\\fs24 " + body +
+           "\\par\r\n}\r\n";
+}
+
+// A question offering answers 1 to 5.
+QByteArray QuestionRtf(int question)
+{
+    QByteArray body = "Question " + QByteArray::number(question) + "\\par\r\n";
+    for (int answer = 1; answer <= 5; ++answer)
+        body += QByteArray::number(answer) + ".\\tab answer\\par\r\n";
+    return Rtf(body);
+}
+
+void WriteJpeg(const QString& path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 60));
+    ASSERT_TRUE(image.save(path, "JPG")) << path.toStdString();
+}
+
+// A lesson folder with every file in order.
+class LessonFolder {
+public:
+    LessonFolder()
+    {
+        EXPECT_TRUE(dir_.isValid());
+        for (int page = 1; page <= PageCount; ++page)
+            Write(Path(PageFileName(page)), page == PageCount ? QuestionRtf(1) : Rtf("Page " + QByteArray::number(page)));
+        for (int question = 2; question <= QuestionCount; ++question)
+            Write(Path(QuestionFileName(question)), QuestionRtf(question));
+        for (const TPicturePlace& place : PagePicturePlaces())
+            WriteJpeg(Path(place.Name), QSize(40, 30));
+    }
+
+    QString Folder() const { return dir_.path(); }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    void Remove(const QString& name) { EXPECT_TRUE(QFile::remove(Path(name))) << name.toStdString(); }
+    void Rename(const QString& from, const QString& to) { EXPECT_TRUE(QFile::rename(Path(from), Path(to))); }
+    // The line reported for a file, as the tool prints it.
+    QString Line(const QString& name, const QString& rest) const
+    {
+        return QDir(dir_.path()).filePath(name) + QStringLiteral(": ") + rest;
+    }
+
+    TLintRun Lint() const { return RunLint({dir_.path()}); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST(Lint, SoundFolderPasses)
+{
+    LessonFolder lesson;
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 0) << run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.Lines.isEmpty()) << run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("sound"))) << run.Err.toStdString();
+}
+
+TEST(Lint, MissingFilesAreErrors)
+{
+    LessonFolder lesson;
+    lesson.Remove(PageFileName(5));
+    lesson.Remove(QuestionFileName(9));
+    lesson.Remove(QStringLiteral("Page13UpImage.jpg"));
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Lines, (QStringList{lesson.Line(PageFileName(5), QStringLiteral("error: is missing")),
+                                      lesson.Line(QuestionFileName(9), QStringLiteral("error: is missing")),
+                                      lesson.Line(QStringLiteral("Page13UpImage.jpg"), QStringLiteral("error: is missing"))}));
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("3 error(s), 0 warning(s)"))) << run.Err.toStdString();
+}
+
+TEST(Lint, NearNamesAreNamedInTheError)
+{
+    LessonFolder lesson;
+    lesson.Rename(QStringLiteral("Page1Image.jpg"), QStringLiteral("page1image.JPEG"));
+    // Latin "c" and "p" where the name has Cyrillic letters, and two blanks.
+    lesson.Rename(PageFileName(3), QStringLiteral("cтpаница  3.rtf"));
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Lines.contains(lesson.Line(PageFileName(3),
+        QStringLiteral("error: is missing: \"cтpаница  3.rtf\" stands there; the program opens the exact name"))))
+        << run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.Lines.contains(lesson.Line(QStringLiteral("Page1Image.jpg"),
+        QStringLiteral("error: is missing: \"page1image.JPEG\" stands there; the program opens the exact name"))))
+        << run.Lines.join(u'\n').toStdString();
+    // The near names are not reported a second time as unused.
+    EXPECT_EQ(run.Lines.size(), 2) << run.Lines.join(u'\n').toStdString();
+}
+
+TEST(Lint, NamesInADosCodePageAreRecognised)
+{
+    LessonFolder lesson;
+    lesson.Remove(QuestionFileName(4));
+    // "вопрос 4.rtf" in code page 866, as an archive from Windows unpacks it.
+    const std::filesystem::path dos = std::filesystem::path(QFile::encodeName(lesson.Folder()).toStdString()) /
+                                      std::string("\xA2\xAE\xAF\xE0\xAE\xE1 4.rtf");
+    std::ofstream(dos, std::ios::binary) << QuestionRtf(4).toStdString();
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    ASSERT_EQ(run.Lines.size(), 1) << run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.Lines[0].startsWith(lesson.Line(QuestionFileName(4), QStringLiteral("error: is missing: "))));
+    EXPECT_TRUE(run.Lines[0].contains(QStringLiteral("code page 866"))) << run.Lines[0].toStdString();
+    // Qt cannot name the file to delete it with the folder.
+    std::filesystem::remove(dos);
+}
+
+TEST(Lint, UnreadableFiles)
+{
+    LessonFolder lesson;
+    Write(lesson.Path(PageFileName(7)), QByteArray());
+    Write(lesson.Path(QStringLiteral("Page7Image.jpg")), "not a picture");
+    lesson.Remove(PageFileName(8));
+    QDir(lesson.Folder()).mkdir(PageFileName(8));
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    ASSERT_EQ(run.Lines.size(), 3) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(run.Lines[0], lesson.Line(PageFileName(7), QStringLiteral("error: is empty")));
+    EXPECT_EQ(run.Lines[1], lesson.Line(PageFileName(8), QStringLiteral("error: is a folder, not a file")));
+    EXPECT_TRUE(run.Lines[2].startsWith(lesson.Line(QStringLiteral("Page7Image.jpg"), QStringLiteral("error: "))))
+        << run.Lines[2].toStdString();
+    EXPECT_TRUE(run.Lines[2].contains(QStringLiteral("Picture \"Page7Image.jpg\" cannot be read")))
+        << run.Lines[2].toStdString();
+}
+
+TEST(Lint, TextsThatShowOtherwiseThanMeant)
+{
+    LessonFolder lesson;
+    Write(lesson.Path(PageFileName(2)), "Page two, plain");
+    Write(lesson.Path(PageFileName(3)), "{\\rtf1 {\\b open");
+    Write(lesson.Path(PageFileName(4)), "{\\rtf1 done} more");
+    Write(lesson.Path(PageFileName(5)), "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'ce\\'d6\\'ca}");
+    Write(lesson.Path(PageFileName(6)), "{\\rtf1\\ansicpg932 x}");
+    Write(lesson.Path(PageFileName(7)), "{\\rtf1 {\\pict\\wmetafile8 0102}}");
+    Write(lesson.Path(PageFileName(9)), "{\\rtf1 {\\info{\\title only}}}");
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    const QStringList expected{
+        lesson.Line(PageFileName(2), QStringLiteral("warning: does not start with {\\rtf: it is shown as plain Windows-1251 text")),
+        lesson.Line(PageFileName(3), QStringLiteral("warning: 2 group(s) opened with { are never closed with }: the file may be cut short")),
+        lesson.Line(PageFileName(4), QStringLiteral("warning: has text after the brace that closes the document; it is not shown")),
+        lesson.Line(PageFileName(5), QStringLiteral("warning: 3 letter(s) are read as Western (code page 1252), not Cyrillic: "
+                                                    "give their font \\fcharset204 or write them as \\u")),
+        lesson.Line(PageFileName(6), QStringLiteral("warning: uses code page 932, which the program does not know; its text is read as Windows-1251")),
+        lesson.Line(PageFileName(7), QStringLiteral("warning: 1 embedded picture(s) are not shown: only PNG and JPEG pictures are")),
+        lesson.Line(PageFileName(7), QStringLiteral("warning: shows no text")),
+        lesson.Line(PageFileName(9), QStringLiteral("warning: shows no text")),
+    };
+    EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n').toStdString();
+}
+
+TEST(Lint, QuestionsMustOfferTheKeysAnswer)
+{
+    LessonFolder lesson;
+    // Question 5's key is answer 5; this text offers only 1 to 4.
+    Write(lesson.Path(QuestionFileName(5)), Rtf("Q\\par 1) a\\par 2) b\\par 3) c\\par 4) d"));
+    // Question 1 is the last page; its key is answer 1.
+    Write(lesson.Path(PageFileName(PageCount)), Rtf("Q\\par 2. b\\line 3. c"));
+    // Answers on lines of one paragraph count too.
+    Write(lesson.Path(QuestionFileName(3)), Rtf("Q\\line 1 - a\\line 2 - b\\line 3 - c"));
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Lines,
+              (QStringList{lesson.Line(PageFileName(PageCount),
+                                       QStringLiteral("warning: question 1: the key takes answer 1, but no line of the text "
+                                                      "starts with \"1.\" or \"1)\"")),
+                           lesson.Line(QuestionFileName(5),
+                                       QStringLiteral("warning: question 5: the key takes answer 5, but no line of the text "
+                                                      "starts with \"5.\" or \"5)\""))}))
+        << run.Lines.join(u'\n').toStdString();
+}
+
+TEST(Lint, PicturesLargerThanTheirPlace)
+{
+    LessonFolder lesson;
+    WriteJpeg(lesson.Path(QStringLiteral("Page9UpImage.jpg")), QSize(273, 138));
+    WriteJpeg(lesson.Path(QStringLiteral("Page5eImage.jpg")), QSize(326, 121));
+    WriteJpeg(lesson.Path(QStringLiteral("Page10UpImage.jpg")), QSize(273, 193)); // fits exactly
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Lines,
+              (QStringList{lesson.Line(QStringLiteral("Page5eImage.jpg"),
+                                       QStringLiteral("warning: is 326 x 121 pixels, larger than its place on page 5 "
+                                                      "(325 x 121): it is cut off")),
+                           lesson.Line(QStringLiteral("Page9UpImage.jpg"),
+                                       QStringLiteral("warning: is 273 x 138 pixels, larger than its place on page 9 "
+                                                      "(273 x 137): it covers the frame or the text beside it"))}))
+        << run.Lines.join(u'\n').toStdString();
+}
+
+TEST(Lint, UnusedFilesAreNotesOnly)
+{
+    LessonFolder lesson;
+    Write(lesson.Path(QuestionFileName(1)), QuestionRtf(1));
+    WriteJpeg(lesson.Path(QStringLiteral("Page8Image.jpg")), QSize(10, 10));
+    Write(lesson.Path(QStringLiteral("README.txt")), "not a lesson file");
+    QDir(lesson.Folder()).mkdir(QStringLiteral("src"));
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Lines.size(), 2) << run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(run.Lines.contains(lesson.Line(QuestionFileName(1),
+        QStringLiteral("note: is never shown: question 1 is the text of \"страница 18.rtf\""))));
+    EXPECT_TRUE(run.Lines.contains(lesson.Line(QStringLiteral("Page8Image.jpg"), QStringLiteral("note: is not used by the lesson"))));
+}
+
+TEST(Lint, PrintsTheTextOfAFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("страница 1.rtf"));
+    Write(name, "{\\rtf1\\ansi\\ansicpg1251 \\'ce\\'d6\\'ca\\par {\\v hidden}line\\tab two}");
+    const TLintRun run = RunLint({QStringLiteral("--text"), name});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Lines, (QStringList{QStringLiteral("ОЦК"), QStringLiteral("line\ttwo")}));
+
+    const TLintRun missing = RunLint({QStringLiteral("--text"), dir.filePath(QStringLiteral("none.rtf"))});
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_TRUE(missing.Lines.isEmpty());
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("none.rtf"))) << missing.Err.toStdString();
+}
+
+TEST(Lint, WrongCommands)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(RunLint({dir.filePath(QStringLiteral("no such folder"))}).ExitCode, 2);
+    EXPECT_EQ(RunLint({QStringLiteral("--text")}).ExitCode, 2);
+    EXPECT_EQ(RunLint({QStringLiteral("--frobnicate")}).ExitCode, 2);
+    EXPECT_EQ(RunLint({dir.path(), dir.path()}).ExitCode, 2);
+    const TLintRun help = RunLint({QStringLiteral("--help")});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_FALSE(help.Lines.isEmpty());
+}
+
+TEST(Lint, ChecksTheCurrentFolderByDefault)
+{
+    LessonFolder lesson;
+    lesson.Remove(PageFileName(1));
+    const QString program = QStringLiteral(OCK_BINARY_DIR "/ocklab-lint");
+    QProcess process;
+    process.setWorkingDirectory(lesson.Folder());
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+              QStringLiteral("страница 1.rtf: error: is missing\n"));
+}
