@@ -1,37 +1,30 @@
 #include "Cp1251.h"
 
-#include <array>
+#include "CodePages.h"
+
+#include <QHash>
 
 namespace ock::gen {
-
-namespace {
-
-// Characters of bytes 0x80..0xBF; 0 marks the one byte (0x98) the code page leaves undefined.
-// 0xC0..0xFF are А..я in order and need no table.
-constexpr std::array<char16_t, 64> UpperHalf = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
-    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
-};
-
-} // namespace
 
 std::optional<unsigned char> ToCp1251(char16_t c)
 {
     if (c < 0x80)
         return static_cast<unsigned char>(c);
-    if (c >= 0x0410 && c <= 0x044F)
-        return static_cast<unsigned char>(0xC0 + (c - 0x0410));
-    for (std::size_t i = 0; i < UpperHalf.size(); ++i) {
-        if (UpperHalf[i] != 0 && UpperHalf[i] == c)
-            return static_cast<unsigned char>(0x80 + i);
-    }
-    return std::nullopt;
+    // The reverse of the reader's own table, so writing and reading agree.
+    static const QHash<char16_t, unsigned char> bytes = [] {
+        QHash<char16_t, unsigned char> map;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char byte = static_cast<char>(b);
+            const QString text = DecodeCodePage(QByteArrayView(&byte, 1), LessonCodePage);
+            if (text.size() == 1 && text[0] != QChar::ReplacementCharacter)
+                map.insert(text[0].unicode(), static_cast<unsigned char>(b));
+        }
+        return map;
+    }();
+    const auto it = bytes.constFind(c);
+    if (it == bytes.cend())
+        return std::nullopt;
+    return *it;
 }
 
 } // namespace ock::gen

@@ -1,5 +1,4 @@
-// Windows-1251 encoding of page texts. Our own table, because the platform's
-// codec for this code page is not available everywhere the generators run.
+// Windows-1251 encoding of page texts, from the same table the RTF reader decodes with.
 #pragma once
 
 #include <QChar>

@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "Canvas.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
@@ -113,7 +115,7 @@ int Channel(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 2
 
 QFont Font(int pixels, bool bold = false, bool italic = false)
 {
-    QFont f(PictureFontFamily());
+    QFont f(ock::BundledFontFamily());
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setItalic(italic);
@@ -411,21 +413,6 @@ QImage DrawPage2(QSize size)
 QImage DrawBackground(QSize size) { return DrawMarble(size, 0x0C64u); }
 
 } // namespace
-
-QString PictureFontFamily()
-{
-    static const QString family = [] {
-        QString name;
-        for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
-                                 ":/fonts/LiberationSans-Italic.ttf", ":/fonts/LiberationSans-BoldItalic.ttf"}) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-            if (id >= 0 && name.isEmpty())
-                name = QFontDatabase::applicationFontFamilies(id).value(0);
-        }
-        return name.isEmpty() ? QStringLiteral("Liberation Sans") : name;
-    }();
-    return family;
-}
 
 QImage DrawMarble(QSize size, quint32 seed)
 {

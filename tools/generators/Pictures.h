@@ -21,7 +21,4 @@ const QList<PictureEntry>& Pictures();
 // Seeded, so the same texture comes out on every run.
 QImage DrawMarble(QSize size, quint32 seed);
 
-// Needs a QGuiApplication; registers the bundled fonts on first use.
-QString PictureFontFamily();
-
 } // namespace ock::gen
