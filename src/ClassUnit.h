@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Image.h"
+#include "StringGrid.h"
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,18 @@ public:
     void ClearImage(TImage& image);
     void DrawAxes(TImage& image);
     void DrawSignal(TImage& image);
+
+    // Sampling: DrawAIM1 is the one stage that stores the sample instants.
+    void DrawAIM1(TImage& image);
+    void DrawAIM2(TImage& image);
+    void DrawReMaking(TImage& image);
+
+    void DrawQuantization(TImage& image, TStringGrid& grid);
+    void DrawCode(TImage& image);
+    void DrawChPI(TImage& image, std::uint8_t mode);
+    void DrawAChH(TImage& image, int kind);
+    void DrawAH(TImage& image, int kind);
+    void DrawTP(TImage& image, std::uint8_t IP, std::uint8_t D, std::uint8_t FNCH, std::uint8_t IS);
 };
 
 } // namespace ock

@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QShowEvent>
 
 namespace ock {
@@ -62,20 +61,13 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     ImagePicDown->SetAutoSize(true);
     RichEdit->SetColor(clInfoBk);
 
-    // Display-only table: fixed first row and column, cells as the quantization fills them.
+    // Display-only table with a fixed first row and column.
     const int columnWidths[] = {53, 32, 66, 53, 60};
     const int rowHeights[] = {18, 18, 18, 18, 19, 17, 18};
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 0; c < 5; ++c)
         StringGrid1->setColumnWidth(c, columnWidths[c]);
     for (int r = 0; r < 7; ++r)
         StringGrid1->setRowHeight(r, rowHeights[r]);
-    QPalette gridPal = StringGrid1->palette();
-    gridPal.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(clWindowText));
-    StringGrid1->setPalette(gridPal);
 
     // Windowed controls lie above pictures, frames and labels; among each kind a
     // later control lies above an earlier one. setupUi stacks in creation order,
