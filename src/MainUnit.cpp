@@ -1,6 +1,8 @@
 #include "MainUnit.h"
 
 #include "Dialogs.h"
+#include "EnterFdUnit.h"
+#include "EnterSignalUnit.h"
 #include "LessonFiles.h"
 #include "Screen.h"
 
@@ -85,6 +87,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
 
     connect(PredPageButton, &QPushButton::clicked, this, [this] { Guarded([this] { PredPageButtonClick(); }); });
     connect(NextPageButton, &QPushButton::clicked, this, [this] { Guarded([this] { NextPageButtonClick(); }); });
+    connect(EnterSignalButton, &QPushButton::clicked, this, [this] { Guarded([this] { EnterSignalButtonClick(); }); });
+    connect(EnterFdButton, &QPushButton::clicked, this, [this] { Guarded([this] { EnterFdButtonClick(); }); });
+    connect(ReMakingButton, &QPushButton::clicked, this, [this] { Guarded([this] { ReMakingButtonClick(); }); });
 }
 
 QString TMainForm::TitleFor(int page)
@@ -133,6 +138,12 @@ void TMainForm::Main()
     switch (PageNumber) {
     case 1: Page1(); break;
     case 2: Page2(); break;
+    case 3: Page3(); break;
+    case 4: Page4(); break;
+    case 5: Page5(); break;
+    case 6: Page6(); break;
+    case 7: Page7(); break;
+    case 8: Page8(); break;
     default: break;
     }
 }
@@ -147,6 +158,26 @@ void TMainForm::NextPageButtonClick()
 {
     ++PageNumber;
     Main();
+}
+
+void TMainForm::EnterSignalButtonClick()
+{
+    EnterSignalForm->ShowModal();
+    Show({Ramka1, ImageGrafUp});
+    Signal->DrawSignal(*ImageGrafUp);
+}
+
+void TMainForm::EnterFdButtonClick()
+{
+    EnterFdForm->ShowModal();
+    Show({Ramka1, ImageGrafUp});
+    Signal->DrawAIM1(*ImageGrafUp);
+}
+
+void TMainForm::ReMakingButtonClick()
+{
+    Show({Ramka2, ImageGrafDown});
+    Signal->DrawReMaking(*ImageGrafDown);
 }
 
 void TMainForm::Page1()
@@ -176,6 +207,120 @@ void TMainForm::Page2()
     SetTop(ImagePicUp, 8);
     SetLeft(ImagePicUp, 15);
     ImagePicUp->LoadPicture(QStringLiteral("Page2Image.jpg"));
+}
+
+void TMainForm::Page3()
+{
+    Show({Image3, Ramka2, Ramka3, EnterSignalButton, FunctionalButtonRamka, ImagePicDown});
+    Hide({ImageGrafUp, Ramka1, ImagePicUp});
+    SetBounds(Ramka1, 356, 8, 281, 201);
+    SetBounds(Ramka2, 400, 216, 197, 201);
+    SetBounds(Ramka3, 16, 8, 333, 129);
+    SetBounds(FunctionalButtonRamka, 108, 424, 121, 33);
+    SetTop(ImagePicDown, 220);
+    SetLeft(ImagePicDown, 404);
+    SetHeight(ImageGrafUp, 193);
+    SetWidth(ImageGrafUp, 273);
+    SetBounds(Image3, 20, 12, 325, 121);
+    SetTop(RichEdit, 140);
+    SetHeight(RichEdit, 277);
+    SetWidth(RichEdit, 333);
+    RichEdit->SetColor(clWhite);
+    Image3->LoadPicture(QStringLiteral("Page3eImage.jpg"));
+    ImagePicDown->LoadPicture(QStringLiteral("Page3Image.jpg"));
+}
+
+void TMainForm::Page4()
+{
+    Show({ImagePicUp, ImagePicDown, Ramka2, Ramka1});
+    Hide({EnterSignalButton, FunctionalButtonRamka, ImageGrafUp, ImageGrafDown, ReMakingButton, EnterFdButton});
+    SetLeft(ImagePicUp, 360);
+    SetTop(ImagePicUp, 12);
+    SetLeft(ImagePicDown, 360);
+    SetTop(ImagePicDown, 260);
+    SetHeight(Ramka1, 241);
+    SetBounds(Ramka2, 356, 256, 281, 160);
+    SetTop(RichEdit, 8);
+    SetHeight(RichEdit, 409);
+    SetWidth(RichEdit, 340);
+    ImagePicUp->LoadPicture(QStringLiteral("Page4UpImage.jpg"));
+    ImagePicDown->LoadPicture(QStringLiteral("Page4DownImage.jpg"));
+}
+
+void TMainForm::Page5()
+{
+    Show({ReMakingButton, EnterFdButton, FunctionalButtonRamka, Ramka3});
+    Hide({ImageGrafUp, ImageGrafDown, ImagePicUp, ImagePicDown, Ramka1, Ramka2});
+    SetLeft(FunctionalButtonRamka, 72);
+    SetWidth(FunctionalButtonRamka, 221);
+    SetBounds(Ramka1, 356, 8, 281, 201);
+    SetBounds(Ramka2, 356, 216, 281, 201);
+    SetBounds(ImageGrafUp, 360, 12, 273, 193);
+    SetBounds(ImageGrafDown, 360, 220, 273, 193);
+    SetTop(RichEdit, 140);
+    SetHeight(RichEdit, 277);
+    SetWidth(RichEdit, 333);
+    SetBounds(Image3, 20, 12, 325, 121);
+    Image3->LoadPicture(QStringLiteral("Page5eImage.jpg"));
+}
+
+void TMainForm::Page6()
+{
+    Show({Ramka1, Ramka2, Ramka3, ImageGrafUp, ImageGrafDown, Image3});
+    Hide({ReMakingButton, EnterFdButton, FunctionalButtonRamka, EnterDeltaButton, ImagePicDown});
+    SetTop(RichEdit, 140);
+    SetHeight(RichEdit, 277);
+    SetWidth(RichEdit, 333);
+    RichEdit->SetColor(clWhite);
+    Image3->LoadPicture(QStringLiteral("Page6eImage.jpg"));
+    Signal->DrawAIM1(*ImageGrafUp);
+    Signal->DrawAIM2(*ImageGrafDown);
+    for (TImage* image : {ImageGrafUp, ImageGrafDown}) {
+        image->Canvas().Font.Color = clRed;
+        image->Canvas().Font.Height = 30;
+    }
+    // Latin A and M around a Cyrillic И.
+    ImageGrafUp->Canvas().TextOut(40, 15, QStringLiteral("AИM-1"));
+    ImageGrafDown->Canvas().TextOut(40, 15, QStringLiteral("AИM-2"));
+    for (TImage* image : {ImageGrafUp, ImageGrafDown}) {
+        image->Canvas().Font.Color = clBlack;
+        image->Canvas().Font.Height = 8;
+    }
+}
+
+void TMainForm::Page7()
+{
+    Show({ImagePicDown, ImageGrafUp, Ramka1, Ramka2});
+    Hide({FunctionalButtonRamka, EnterDeltaButton, StringGrid1, ImageGrafDown});
+    SetHeight(Ramka2, 201);
+    SetTop(Ramka2, 216);
+    SetHeight(Ramka1, 201);
+    SetLeft(FunctionalButtonRamka, 100);
+    SetWidth(FunctionalButtonRamka, 157);
+    SetTop(ImagePicDown, 220);
+    ImageGrafUp->Canvas().Brush.Color = clWhite;
+    ImageGrafUp->SetBitmapHeight(193);
+    SetHeight(ImageGrafUp, 193);
+    SetHeight(ImageGrafDown, 193);
+    ImageGrafDown->SetBitmapHeight(193);
+    SetTop(ImageGrafDown, 220);
+    SetTop(RichEdit, 8);
+    SetHeight(RichEdit, 409);
+    SetWidth(RichEdit, 337);
+    RichEdit->SetColor(clWhite);
+    Signal->DrawAIM2(*ImageGrafUp);
+    ImagePicDown->LoadPicture(QStringLiteral("Page7Image.jpg"));
+}
+
+void TMainForm::Page8()
+{
+    Show({FunctionalButtonRamka, EnterDeltaButton});
+    Hide({StringGrid1, Ramka1, ImagePicDown, ImageGrafUp, Ramka2, CodeButton, ImagePicUp, ImageGrafDown});
+    SetHeight(Ramka1, 253);
+    SetTop(Ramka2, 272);
+    SetHeight(Ramka2, 145);
+    SetHeight(ImageGrafUp, 245);
+    ImageGrafUp->SetBitmapHeight(245);
 }
 
 } // namespace ock

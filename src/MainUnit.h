@@ -24,6 +24,10 @@ public:
     void PredPageButtonClick();
     void NextPageButtonClick();
 
+    void EnterSignalButtonClick();
+    void EnterFdButtonClick();
+    void ReMakingButtonClick();
+
     static QString TitleFor(int page);
 
 protected:
@@ -34,6 +38,12 @@ protected:
 private:
     void Page1();
     void Page2();
+    void Page3();
+    void Page4();
+    void Page5();
+    void Page6();
+    void Page7();
+    void Page8();
 };
 
 // Window references, filled once at start-up.

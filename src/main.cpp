@@ -1,4 +1,7 @@
 #include "Application.h"
+#include "EnterDeltaUnit.h"
+#include "EnterFdUnit.h"
+#include "EnterSignalUnit.h"
 #include "MainUnit.h"
 
 #include <QApplication>
@@ -11,5 +14,8 @@ int main(int argc, char* argv[])
     // FormShow runs before the parameter windows exist.
     ock::MainForm = new ock::TMainForm();
     ock::MainForm->showMaximized();
+    ock::EnterSignalForm = new ock::TEnterSignalForm();
+    ock::EnterFdForm = new ock::TEnterFdForm();
+    ock::EnterDeltaForm = new ock::TEnterDeltaForm();
     return app.exec();
 }

@@ -102,7 +102,12 @@ void TImage::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setClipRect(event->rect());
-    painter.drawImage(0, 0, shown);
+    if (stretch_) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), shown);
+    } else {
+        painter.drawImage(0, 0, shown);
+    }
 }
 
 } // namespace ock

@@ -21,6 +21,8 @@ public:
 
     // When set, the control takes the size of every picture loaded into it.
     void SetAutoSize(bool on);
+    // When set, the picture is scaled to fill the control instead of shown at its size.
+    void SetStretch(bool on) { stretch_ = on; update(); }
     bool AutoSize() const { return autoSize_; }
 
     // Loads a JPEG (or any picture Qt reads) by file name, replacing what the
@@ -53,6 +55,7 @@ private:
     QImage bitmap_;
     TCanvas canvas_;
     bool autoSize_ = false;
+    bool stretch_ = false;
     // A bitmap may be 0 pixels wide or high and still exist (it is then a null
     // QImage), so its existence and size are kept apart.
     bool hasBitmap_ = false;

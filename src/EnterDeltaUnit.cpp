@@ -1,0 +1,51 @@
+#include "EnterDeltaUnit.h"
+
+#include "Conversions.h"
+#include "Dialogs.h"
+#include "MainUnit.h"
+
+namespace ock {
+
+TEnterDeltaForm* EnterDeltaForm = nullptr;
+
+TEnterDeltaForm::TEnterDeltaForm(QWidget* parent) : TDialog(parent)
+{
+    setupUi(this);
+    SetDesign(300, 175, 227, 165, false);
+    FoneImage->SetStretch(true);
+    LoadFormPicture(*FoneImage, QStringLiteral("EnterSignalFone.jpg"));
+
+    OnShow = [this] { FormShow(); };
+    connect(DeltaEdit, &TEdit::Exit, this, [this] { Guarded([this] { DeltaEditExit(); }); });
+    connect(EnterDeltaButton, &QPushButton::clicked, this, [this] {
+        // A press whose focus move the range check refused is not carried out.
+        if (DeltaEdit->hasFocus())
+            return;
+        Guarded([this] { EnterDeltaButtonClick(); });
+        accept();
+    });
+}
+
+void TEnterDeltaForm::FormShow()
+{
+    DeltaEdit->setText(FloatToStr(static_cast<long double>(Signal->Delta) * 10 / 13));
+    DeltaEdit->setFocus();
+    DeltaEdit->selectAll();
+}
+
+void TEnterDeltaForm::DeltaEditExit()
+{
+    const QString text = DeltaEdit->text();
+    if (StrToFloat(text) < 0.5L || StrToFloat(text) > 1) {
+        ShowMessage(QStringLiteral("Уровень квантования лежит в пределе от 0,5 до 1"));
+        DeltaEdit->setFocus();
+        DeltaEdit->selectAll();
+    }
+}
+
+void TEnterDeltaForm::EnterDeltaButtonClick()
+{
+    Signal->Delta = static_cast<double>(StrToFloat(DeltaEdit->text()) * 13 / 10);
+}
+
+} // namespace ock

@@ -1,0 +1,51 @@
+#include "EnterFdUnit.h"
+
+#include "Conversions.h"
+#include "Dialogs.h"
+#include "MainUnit.h"
+
+namespace ock {
+
+TEnterFdForm* EnterFdForm = nullptr;
+
+TEnterFdForm::TEnterFdForm(QWidget* parent) : TDialog(parent)
+{
+    setupUi(this);
+    SetDesign(308, 169, 247, 133, false);
+    FoneImage->SetStretch(true);
+    LoadFormPicture(*FoneImage, QStringLiteral("EnterSignalFone.jpg"));
+
+    OnShow = [this] { FormShow(); };
+    connect(EnterFdEdit, &TEdit::Exit, this, [this] { Guarded([this] { EnterFdEditExit(); }); });
+    connect(EnterFdButton, &QPushButton::clicked, this, [this] {
+        // A press whose focus move the range check refused is not carried out.
+        if (EnterFdEdit->hasFocus())
+            return;
+        Guarded([this] { EnterFdButtonClick(); });
+        accept();
+    });
+}
+
+void TEnterFdForm::FormShow()
+{
+    EnterFdEdit->setText(FloatToStr(static_cast<long double>(Signal->Fd) * 2));
+    EnterFdEdit->setFocus();
+    EnterFdEdit->selectAll();
+}
+
+void TEnterFdForm::EnterFdEditExit()
+{
+    const QString text = EnterFdEdit->text();
+    if (StrToFloat(text) > 8 || StrToFloat(text) < 2) {
+        ShowMessage(QStringLiteral("Частота дикретизации должна лежать в пределах от 2 до 8"));
+        EnterFdEdit->setFocus();
+        EnterFdEdit->selectAll();
+    }
+}
+
+void TEnterFdForm::EnterFdButtonClick()
+{
+    Signal->Fd = static_cast<double>(StrToFloat(EnterFdEdit->text()) / 2);
+}
+
+} // namespace ock

@@ -1,0 +1,41 @@
+// Base of the program's small windows: reused between showings, shown modally
+// or not, opening where their layout puts them. They have no default or cancel
+// button, so Enter and Escape do nothing by themselves.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QShowEvent;
+class QKeyEvent;
+
+namespace ock {
+
+class TImage;
+
+class TDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDialog(QWidget* parent = nullptr);
+
+    // Shows the window modally and returns its result (Accepted by its button,
+    // Rejected by the close box).
+    int ShowModal() { return exec(); }
+
+    // Fixes the client size, the screen position of the window's top-left corner
+    // and the title-bar buttons.
+    void SetDesign(int clientWidth, int clientHeight, int screenLeft, int screenTop, bool minimizeButton);
+
+    // Runs guarded whenever the window is shown by the program.
+    std::function<void()> OnShow;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Loads a background picture stored with the windows into an image control.
+// A picture missing from the program's resources leaves the image empty.
+void LoadFormPicture(TImage& image, const QString& name);
+
+} // namespace ock

@@ -1,0 +1,244 @@
+// The signal, sampling-frequency and quantization-step windows, driven through
+// their real widgets.
+#include "EnterDeltaUnit.h"
+#include "EnterFdUnit.h"
+#include "EnterSignalUnit.h"
+#include "MainUnit.h"
+#include "TestSupport.h"
+
+#include <QLocale>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ock;
+
+namespace {
+
+// The preview as DrawSignal draws it for a variant, on a fresh plot image.
+QImage PreviewOf(std::uint8_t variant)
+{
+    TSignal s;
+    s.Variant = variant;
+    TImage image;
+    image.resize(273, 193);
+    s.DrawSignal(image);
+    return image.Bitmap();
+}
+
+class Windows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        Signal = new TSignal();
+        Signal->Variant = 1;
+        Signal->Fd = 4.0;
+        Signal->Delta = 1.3;
+    }
+    void TearDown() override
+    {
+        delete Signal;
+        Signal = nullptr;
+        QLocale::setDefault(savedLocale);
+    }
+
+    // Shows a window without blocking, as the tests drive it themselves.
+    template <class Form>
+    std::unique_ptr<Form> Open()
+    {
+        auto form = std::make_unique<Form>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
+    QLocale savedLocale;
+};
+
+TEST_F(Windows, SignalWindowOpensOnVariantOneAndStepsWithinOneToSeven)
+{
+    auto form = Open<TEnterSignalForm>();
+    EXPECT_EQ(form->EnterSignalEdit->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(1));
+
+    form->EnterSignalUpDown->StepDown(); // already at the bottom
+    EXPECT_EQ(form->EnterSignalEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(Signal->Variant, 1);
+    EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(1));
+
+    form->EnterSignalUpDown->StepUp();
+    EXPECT_EQ(form->EnterSignalEdit->text(), QStringLiteral("2"));
+    EXPECT_EQ(Signal->Variant, 2);
+    EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(2));
+
+    // The Up key in the field steps too; at 7 a further step changes nothing.
+    form->EnterSignalEdit->setFocus();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(form->EnterSignalEdit, Qt::Key_Up);
+    EXPECT_EQ(form->EnterSignalEdit->text(), QStringLiteral("7"));
+    EXPECT_EQ(Signal->Variant, 7);
+    EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(7));
+}
+
+TEST_F(Windows, TypingStoresTheLowEightBitsWithoutRedrawing)
+{
+    auto form = Open<TEnterSignalForm>();
+    const struct { const char* typed; int stored; } cases[] = {{"5", 5}, {"300", 44}, {"-1", 255}, {"9", 9}};
+    ocktest::BoxRecorder boxes;
+    for (const auto& c : cases) {
+        form->EnterSignalEdit->selectAll();
+        QTest::keyClicks(form->EnterSignalEdit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(Signal->Variant, c.stored) << c.typed;
+    }
+    // The lone minus on the way to -1 is not yet an integer.
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("'-' is not a valid integer value.")});
+    EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(1));
+}
+
+TEST_F(Windows, AnEmptyFieldReportsAndKeepsTheVariant)
+{
+    auto form = Open<TEnterSignalForm>();
+    form->EnterSignalEdit->setFocus();
+    form->EnterSignalEdit->end(false);
+    ocktest::BoxRecorder boxes;
+    QTest::keyClick(form->EnterSignalEdit, Qt::Key_Backspace);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("'' is not a valid integer value.")});
+    EXPECT_EQ(Signal->Variant, 1);
+    QTest::keyClicks(form->EnterSignalEdit, QStringLiteral("3"));
+    EXPECT_EQ(Signal->Variant, 3);
+    EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(1));
+}
+
+TEST_F(Windows, SignalButtonClosesEvenWhenTheTextIsNotANumber)
+{
+    auto form = Open<TEnterSignalForm>();
+    {
+        ocktest::BoxRecorder boxes;
+        form->EnterSignalEdit->setText(QStringLiteral("x"));
+        QTest::mouseClick(form->EnterSignalButton, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), QStringList({QStringLiteral("'x' is not a valid integer value."),
+                                              QStringLiteral("'x' is not a valid integer value.")}));
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(Signal->Variant, 1);
+}
+
+TEST_F(Windows, FrequencyWindowShowsTwiceFdAndStoresHalfTheTypedValue)
+{
+    auto form = Open<TEnterFdForm>();
+    EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("8"));
+    EXPECT_EQ(form->EnterFdEdit->selectedText(), QStringLiteral("8"));
+    form->EnterFdEdit->setText(QStringLiteral("5"));
+    QTest::mouseClick(form->EnterFdButton, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Signal->Fd, 2.5);
+    form->show();
+    EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("5"));
+    Signal->Fd = 1.25;
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("2,5"));
+}
+
+TEST_F(Windows, LeavingAFieldOutOfRangeReportsAndComesBack)
+{
+    auto fd = Open<TEnterFdForm>();
+    const QString fdMessage = QStringLiteral("Частота дикретизации должна лежать в пределах от 2 до 8");
+    const struct { const char* typed; bool reported; } fdCases[] = {
+        {"2", false}, {"8", false}, {"1", true}, {"9", true}, {"8,01", true}, {"1,99", true}, {"5,5", false}};
+    for (const auto& c : fdCases) {
+        fd->EnterFdEdit->setFocus();
+        fd->EnterFdEdit->setText(QString::fromUtf8(c.typed));
+        ocktest::BoxRecorder boxes;
+        QTest::keyClick(fd->EnterFdEdit, Qt::Key_Tab);
+        EXPECT_EQ(boxes.Texts(), c.reported ? QStringList{fdMessage} : QStringList{}) << c.typed;
+        EXPECT_EQ(fd->EnterFdEdit->hasFocus(), c.reported) << c.typed;
+        if (c.reported) {
+            EXPECT_EQ(fd->EnterFdEdit->selectedText(), QString::fromUtf8(c.typed));
+        }
+    }
+    EXPECT_EQ(Signal->Fd, 4.0);
+
+    auto delta = Open<TEnterDeltaForm>();
+    EXPECT_EQ(delta->DeltaEdit->text(), QStringLiteral("1"));
+    const QString deltaMessage = QStringLiteral("Уровень квантования лежит в пределе от 0,5 до 1");
+    const struct { const char* typed; bool reported; } deltaCases[] = {
+        {"0,5", false}, {"1", false}, {"0,49", true}, {"1,01", true}, {"0,75", false}};
+    for (const auto& c : deltaCases) {
+        delta->DeltaEdit->setFocus();
+        delta->DeltaEdit->setText(QString::fromUtf8(c.typed));
+        ocktest::BoxRecorder boxes;
+        QTest::keyClick(delta->DeltaEdit, Qt::Key_Tab);
+        EXPECT_EQ(boxes.Texts(), c.reported ? QStringList{deltaMessage} : QStringList{}) << c.typed;
+        EXPECT_EQ(delta->DeltaEdit->hasFocus(), c.reported) << c.typed;
+    }
+}
+
+TEST_F(Windows, AButtonPressThatLeavesABadFieldIsNotCarriedOut)
+{
+    auto form = Open<TEnterFdForm>();
+    form->EnterFdEdit->setFocus();
+    form->EnterFdEdit->setText(QStringLiteral("9"));
+    ocktest::BoxRecorder boxes;
+    QTest::mouseClick(form->EnterFdButton, Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->EnterFdEdit->hasFocus());
+    EXPECT_EQ(Signal->Fd, 4.0);
+    // The close box stores nothing; the next showing starts from the stored value.
+    form->reject();
+    form->show();
+    EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("8"));
+}
+
+TEST_F(Windows, WrongSeparatorGivesTheConversionErrorAndNoRangeMessage)
+{
+    auto form = Open<TEnterDeltaForm>();
+    form->DeltaEdit->setFocus();
+    form->DeltaEdit->setText(QStringLiteral("0.5"));
+    {
+        ocktest::BoxRecorder boxes;
+        QTest::keyClick(form->DeltaEdit, Qt::Key_Tab);
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("'0.5' is not a valid floating point value.")});
+        EXPECT_FALSE(form->DeltaEdit->hasFocus());
+    }
+    {
+        // The button stores without a check; a failed conversion keeps Delta and still closes.
+        ocktest::BoxRecorder boxes;
+        QTest::mouseClick(form->EnterDeltaButton, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("'0.5' is not a valid floating point value.")});
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Signal->Delta, 1.3);
+}
+
+TEST_F(Windows, StepWindowStoresThirteenTenthsOfTheStep)
+{
+    auto form = Open<TEnterDeltaForm>();
+    const struct { const char* typed; double stored; const char* shownAgain; } cases[] = {
+        {"0,5", 0.65, "0,5"}, {"1", 1.3, "1"}, {"0,7", 0.91, "0,7"}};
+    for (const auto& c : cases) {
+        form->show();
+        form->DeltaEdit->setText(QString::fromUtf8(c.typed));
+        QTest::mouseClick(form->EnterDeltaButton, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(Signal->Delta, c.stored) << c.typed;
+        form->show();
+        EXPECT_EQ(form->DeltaEdit->text(), QString::fromUtf8(c.shownAgain));
+        form->hide();
+    }
+}
+
+TEST_F(Windows, EnterAndEscapeDoNotCloseTheWindows)
+{
+    auto form = Open<TEnterFdForm>();
+    form->EnterFdEdit->setFocus();
+    QTest::keyClick(form->EnterFdEdit, Qt::Key_Return);
+    QTest::keyClick(form->EnterFdEdit, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+}
+
+} // namespace
