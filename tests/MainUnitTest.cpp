@@ -1,5 +1,8 @@
 #include "MainUnit.h"
 
+#include "EnterFdUnit.h"
+#include "EnterSignalUnit.h"
+
 #include "Screen.h"
 #include "TestSupport.h"
 
@@ -7,6 +10,9 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QRegion>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,8 +65,19 @@ protected:
     {
         WriteFile(dir.Path("страница 1.rtf"), PageRtf("Title page \\'d2\\'e8\\'f2\\'f3\\'eb"));
         WriteFile(dir.Path("страница 2.rtf"), PageRtf("Second page"));
+        for (int page = 3; page <= 18; ++page)
+            WriteFile(dir.Path(QStringLiteral("страница %1.rtf").arg(page)),
+                      PageRtf(QByteArray("Page ") + QByteArray::number(page)));
         WritePicture(dir.Path("Page1Image.jpg"), 200, 300, Qt::blue);
         WritePicture(dir.Path("Page2Image.jpg"), 500, 150, Qt::red);
+        const struct { const char* name; int w, h; QColor colour; } pictures[] = {
+            {"Page3eImage.jpg", 325, 121, Qt::darkGreen}, {"Page3Image.jpg", 189, 193, Qt::darkCyan},
+            {"Page4UpImage.jpg", 273, 233, Qt::darkMagenta}, {"Page4DownImage.jpg", 273, 152, Qt::darkYellow},
+            {"Page5eImage.jpg", 325, 121, Qt::gray}, {"Page6eImage.jpg", 325, 121, Qt::darkBlue},
+            {"Page7Image.jpg", 273, 193, Qt::darkRed},
+        };
+        for (const auto& p : pictures)
+            WritePicture(dir.Path(p.name), p.w, p.h, p.colour);
         SetScreenWidthOverride(640);
         PageNumber = QuestionNumber = Answer = 0;
         Score = 0;
@@ -68,7 +85,12 @@ protected:
 
     void TearDown() override
     {
+        signalForm.reset();
+        fdForm.reset();
         form.reset();
+        MainForm = nullptr;
+        EnterSignalForm = nullptr;
+        EnterFdForm = nullptr;
         delete Signal;
         Signal = nullptr;
         SetScreenWidthOverride(std::nullopt);
@@ -78,6 +100,39 @@ protected:
     {
         form = std::make_unique<TMainForm>();
         form->show();
+        MainForm = form.get();
+        signalForm = std::make_unique<TEnterSignalForm>();
+        EnterSignalForm = signalForm.get();
+        fdForm = std::make_unique<TEnterFdForm>();
+        EnterFdForm = fdForm.get();
+    }
+
+    void GoTo(int page)
+    {
+        while (PageNumber < page)
+            QTest::mouseClick(form->NextPageButton, Qt::LeftButton);
+        while (PageNumber > page)
+            QTest::mouseClick(form->PredPageButton, Qt::LeftButton);
+    }
+
+    // The window as the student sees it; which button has the focus aside.
+    QImage Pixels() const
+    {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        return form->grab().toImage();
+    }
+
+    // Runs the steps on the next modal window to open, then closes it by its close box.
+    static void WhenModalOpens(std::function<void(QWidget*)> steps)
+    {
+        QTimer::singleShot(0, [steps] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            steps(modal);
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
     }
 
     Screenshot Look() const
@@ -94,7 +149,17 @@ protected:
 
     ocktest::WorkingDir dir;
     std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TEnterSignalForm> signalForm;
+    std::unique_ptr<TEnterFdForm> fdForm;
 };
+
+QImage Drawn(void (TSignal::*plot)(TImage&), int height = 193)
+{
+    TImage image;
+    image.resize(273, height);
+    (Signal->*plot)(image);
+    return image.Bitmap();
+}
 
 TEST_F(MainWindow, StartsOnPageOneWithTheDefaultSignal)
 {
@@ -296,6 +361,150 @@ TEST_F(MainWindow, ControlTextsAndLooks)
     EXPECT_EQ(form->StringGrid1->columnCount(), 5);
     EXPECT_EQ(form->FoneImage->Picture().size(), QSize(641, 461));
     EXPECT_TRUE(form->RichEdit->isReadOnly());
+}
+
+TEST_F(MainWindow, SamplingPagesLookTheSameForwardAndBack)
+{
+    Start();
+    QList<QImage> forward;
+    forward << Pixels();
+    for (int page = 2; page <= 8; ++page) {
+        GoTo(page);
+        ASSERT_EQ(form->windowTitle(), TMainForm::TitleFor(page));
+        forward << Pixels();
+    }
+    for (int page = 7; page >= 1; --page) {
+        GoTo(page);
+        const QImage back = Pixels();
+        // Page 6 left its plots' font at the small size, so its own axis labels
+        // come out smaller the second time; everything around them is the same.
+        QRegion plots;
+        if (page == 6)
+            plots = QRegion(form->ImageGrafUp->geometry()) + QRegion(form->ImageGrafDown->geometry());
+        int differ = 0;
+        for (int y = 0; y < back.height(); ++y)
+            for (int x = 0; x < back.width(); ++x)
+                differ += !plots.contains(QPoint(x, y)) && back.pixel(x, y) != forward[page - 1].pixel(x, y);
+        EXPECT_EQ(differ, 0) << "page " << page;
+    }
+}
+
+TEST_F(MainWindow, SamplingPagesLayOutTheirControls)
+{
+    Start();
+    const struct { int page; QMap<QString, QRect> shown; QStringList hidden; TColor colour; } pages[] = {
+        {3,
+         {{"Image3", {20, 12, 325, 121}}, {"Ramka3", {16, 8, 333, 129}}, {"Ramka2", {400, 216, 197, 201}},
+          {"ImagePicDown", {404, 220, 189, 193}}, {"FunctionalButtonRamka", {108, 424, 121, 33}},
+          {"EnterSignalButton", {114, 428, 109, 25}}, {"RichEdit", {16, 140, 333, 277}}},
+         {"ImageGrafUp", "Ramka1", "ImagePicUp"}, clWhite},
+        {4,
+         {{"ImagePicUp", {360, 12, 273, 233}}, {"ImagePicDown", {360, 260, 273, 152}}, {"Ramka1", {356, 8, 281, 241}},
+          {"Ramka2", {356, 256, 281, 160}}, {"RichEdit", {16, 8, 340, 409}}},
+         {"EnterSignalButton", "FunctionalButtonRamka", "ImageGrafUp", "ImageGrafDown"}, clWhite},
+        {5,
+         {{"FunctionalButtonRamka", {72, 424, 221, 33}}, {"EnterFdButton", {76, 428, 95, 25}},
+          {"ReMakingButton", {184, 428, 105, 25}}, {"Image3", {20, 12, 325, 121}}, {"RichEdit", {16, 140, 333, 277}}},
+         {"ImageGrafUp", "ImageGrafDown", "ImagePicUp", "ImagePicDown", "Ramka1", "Ramka2"}, clWhite},
+        {6,
+         {{"ImageGrafUp", {360, 12, 273, 193}}, {"ImageGrafDown", {360, 220, 273, 193}}, {"Ramka1", {356, 8, 281, 201}},
+          {"Ramka2", {356, 216, 281, 201}}},
+         {"ReMakingButton", "EnterFdButton", "FunctionalButtonRamka", "ImagePicDown"}, clWhite},
+        {7,
+         {{"ImageGrafUp", {360, 12, 273, 193}}, {"ImagePicDown", {360, 220, 273, 193}}, {"Ramka1", {356, 8, 281, 201}},
+          {"Ramka2", {356, 216, 281, 201}}, {"RichEdit", {16, 8, 337, 409}}},
+         {"ImageGrafDown", "FunctionalButtonRamka", "StringGrid1"}, clWhite},
+        {8,
+         {{"FunctionalButtonRamka", {100, 424, 157, 33}}, {"EnterDeltaButton", {104, 428, 149, 25}}},
+         {"Ramka1", "Ramka2", "ImageGrafUp", "ImageGrafDown", "ImagePicUp", "ImagePicDown", "StringGrid1"}, clWhite},
+    };
+    for (const auto& p : pages) {
+        GoTo(p.page);
+        const Screenshot s = Look();
+        for (auto it = p.shown.cbegin(); it != p.shown.cend(); ++it)
+            EXPECT_EQ(s.visible.value(it.key()), it.value()) << "page " << p.page << " " << it.key().toStdString();
+        for (const QString& name : p.hidden)
+            EXPECT_FALSE(s.visible.contains(name)) << "page " << p.page << " " << name.toStdString();
+        EXPECT_EQ(s.richColour, p.colour) << "page " << p.page;
+    }
+    // Page 8 prepares the tall plot for the quantization.
+    EXPECT_EQ(form->ImageGrafUp->height(), 245);
+    EXPECT_EQ(form->ImageGrafUp->Bitmap().height(), 245);
+}
+
+TEST_F(MainWindow, PageSixDrawsBothSamplingsWithLargeLabelsThenKeepsASmallFont)
+{
+    Start();
+    GoTo(5);
+    const QImage aim1 = Drawn(&TSignal::DrawAIM1);
+    const QImage aim2 = Drawn(&TSignal::DrawAIM2);
+    GoTo(6);
+    for (TImage* image : {form->ImageGrafUp, form->ImageGrafDown}) {
+        EXPECT_EQ(image->Canvas().Font.Color, clBlack);
+        EXPECT_EQ(image->Canvas().Font.Height, 8);
+    }
+    // The plots are there, and the labels lie over them in red, around (40, 15).
+    const QImage up = form->ImageGrafUp->Bitmap();
+    const QImage down = form->ImageGrafDown->Bitmap();
+    int redUp = 0, redDown = 0, differ = 0;
+    for (int y = 0; y < 193; ++y)
+        for (int x = 0; x < 273; ++x) {
+            const bool inLabel = x >= 40 && x < 140 && y >= 15 && y < 45;
+            redUp += inLabel && up.pixel(x, y) == clRed;
+            redDown += inLabel && down.pixel(x, y) == clRed;
+            differ += !inLabel && (up.pixel(x, y) != aim1.pixel(x, y) || down.pixel(x, y) != aim2.pixel(x, y));
+        }
+    EXPECT_GT(redUp, 50);
+    EXPECT_GT(redDown, 50);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(Signal->SampleCount, 15);
+}
+
+TEST_F(MainWindow, PageSixWithoutItsPictureDrawsNoPlot)
+{
+    QFile::remove(dir.Path("Page6eImage.jpg"));
+    Start();
+    GoTo(5);
+    form->ImageGrafUp->Canvas().Brush.Color = clWhite;
+    const QImage before = form->ImageGrafUp->Bitmap();
+    ocktest::BoxRecorder boxes;
+    GoTo(6);
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(form->ImageGrafUp->Bitmap() == before);
+}
+
+TEST_F(MainWindow, SignalButtonDrawsTheChosenVariantHoweverTheWindowCloses)
+{
+    Start();
+    GoTo(3);
+    EXPECT_TRUE(form->ImageGrafUp->isHidden());
+    WhenModalOpens([](QWidget*) { EnterSignalForm->EnterSignalUpDown->StepUp(); });
+    QTest::mouseClick(form->EnterSignalButton, Qt::LeftButton);
+    EXPECT_EQ(Signal->Variant, 2);
+    EXPECT_FALSE(form->ImageGrafUp->isHidden());
+    EXPECT_FALSE(form->Ramka1->isHidden());
+    EXPECT_TRUE(form->ImageGrafUp->Bitmap() == Drawn(&TSignal::DrawSignal));
+}
+
+TEST_F(MainWindow, SamplingButtonsDrawFromWhatSignalHolds)
+{
+    Start();
+    GoTo(5);
+    // Reconstruction before any sampling draws from the zero instants of start-up.
+    QTest::mouseClick(form->ReMakingButton, Qt::LeftButton);
+    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == Drawn(&TSignal::DrawReMaking));
+    WhenModalOpens([](QWidget*) {
+        EnterFdForm->EnterFdEdit->setText(QStringLiteral("4"));
+        QTest::mouseClick(EnterFdForm->EnterFdButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->EnterFdButton, Qt::LeftButton);
+    EXPECT_EQ(Signal->Fd, 2.0);
+    EXPECT_EQ(Signal->SampleCount, 7);
+    EXPECT_EQ(Signal->SampleX[1], 63);
+    EXPECT_FALSE(form->ImageGrafUp->isHidden());
+    EXPECT_TRUE(form->ImageGrafUp->Bitmap() == Drawn(&TSignal::DrawAIM1));
+    QTest::mouseClick(form->ReMakingButton, Qt::LeftButton);
+    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == Drawn(&TSignal::DrawReMaking));
 }
 
 } // namespace
