@@ -1,12 +1,18 @@
 #include "MainUnit.h"
 
+#include "AChHUnit.h"
+#include "AHUnit.h"
+#include "Conversions.h"
 #include "Dialogs.h"
+#include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
+#include "ErrorUnit.h"
 #include "LessonFiles.h"
 #include "Screen.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QShowEvent>
 
@@ -90,6 +96,14 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     connect(EnterSignalButton, &QPushButton::clicked, this, [this] { Guarded([this] { EnterSignalButtonClick(); }); });
     connect(EnterFdButton, &QPushButton::clicked, this, [this] { Guarded([this] { EnterFdButtonClick(); }); });
     connect(ReMakingButton, &QPushButton::clicked, this, [this] { Guarded([this] { ReMakingButtonClick(); }); });
+    connect(EnterDeltaButton, &QPushButton::clicked, this, [this] { Guarded([this] { EnterDeltaButtonClick(); }); });
+    connect(CodeButton, &QPushButton::clicked, this, [this] { Guarded([this] { CodeButtonClick(); }); });
+    connect(ChPIButton, &QPushButton::clicked, this, [this] { Guarded([this] { ChPIButtonClick(); }); });
+    connect(AChHButton, &QPushButton::clicked, this, [this] { Guarded([this] { AChHButtonClick(); }); });
+    connect(AHButton, &QPushButton::clicked, this, [this] { Guarded([this] { AHButtonClick(); }); });
+    connect(TPButton, &QPushButton::clicked, this, [this] { Guarded([this] { TPButtonClick(); }); });
+    connect(NextQuestionButton, &QPushButton::clicked, this, [this] { Guarded([this] { NextQuestionButtonClick(); }); });
+    connect(CloseButton, &QPushButton::clicked, this, [this] { Guarded([this] { CloseButtonClick(); }); });
 }
 
 QString TMainForm::TitleFor(int page)
@@ -144,6 +158,16 @@ void TMainForm::Main()
     case 6: Page6(); break;
     case 7: Page7(); break;
     case 8: Page8(); break;
+    case 9: Page9(); break;
+    case 10: Page10(); break;
+    case 11: Page11(); break;
+    case 12: Page12(); break;
+    case 13: Page13(); break;
+    case 14: Page14(); break;
+    case 15: Page15(); break;
+    case 16: Page16(); break;
+    case 17: Page17(); break;
+    case 18: Page18(); break;
     default: break;
     }
 }
@@ -178,6 +202,87 @@ void TMainForm::ReMakingButtonClick()
 {
     Show({Ramka2, ImageGrafDown});
     Signal->DrawReMaking(*ImageGrafDown);
+}
+
+void TMainForm::EnterDeltaButtonClick()
+{
+    EnterDeltaForm->ShowModal();
+    Show({Ramka1, ImageGrafUp});
+    Signal->DrawQuantization(*ImageGrafUp, *StringGrid1);
+    Show({Ramka1, Ramka2, StringGrid1, ImageGrafUp});
+}
+
+void TMainForm::CodeButtonClick()
+{
+    Show({Ramka2, ImageGrafDown});
+    Signal->DrawCode(*ImageGrafDown);
+}
+
+void TMainForm::ChPIButtonClick()
+{
+    Signal->DrawChPI(*ImageGrafDown, 2);
+}
+
+void TMainForm::AChHButtonClick()
+{
+    AChHForm->ShowModal();
+    Signal->DrawAChH(*ImageGrafDown, 1);
+    // The response the student just chose from stays in view in the empty lower slot.
+    Show({Ramka2, ImageGrafDown});
+}
+
+void TMainForm::AHButtonClick()
+{
+    AHForm->ShowModal();
+}
+
+void TMainForm::TPButtonClick()
+{
+    ErrorForm->show();
+    ErrorForm->raise();
+    ErrorForm->activateWindow();
+}
+
+void TMainForm::NextQuestionButtonClick()
+{
+    Answer = static_cast<std::uint8_t>(StrToInt(AnswerEdit->text()));
+    const TAnswerKey key = AnswerKey(QuestionNumber);
+    if (Answer == key.Answer)
+        Score += key.Points;
+    if (QuestionNumber == 14) {
+        CloseButton->show();
+        NextQuestionButton->hide();
+    }
+    ++QuestionNumber;
+    RichEdit->LoadFromFile(QuestionTextFileName(QuestionNumber));
+    AnswerEdit->clear();
+    AnswerEdit->setFocus();
+}
+
+void TMainForm::CloseButtonClick()
+{
+    Answer = static_cast<std::uint8_t>(StrToInt(AnswerEdit->text()));
+    const TAnswerKey last = AnswerKey(QuestionCount);
+    if (Answer == last.Answer)
+        Score += last.Points;
+    const QString total = FloatToStr(Score);
+    if (Score > 6) {
+        ShowMessage(QStringLiteral("Общее количествво набраных баллов:  ") + total
+                    + QStringLiteral(".   Тест пройден.Перед нажатием кнопки ОК нужно показать результат "
+                                     "тестирования преподавателю."));
+        close();
+        return;
+    }
+    ShowMessage(QStringLiteral("Общее количествво набраных баллов:  ") + total
+                + QStringLiteral(".   Тест не пройден. Вам предоставляется возможность ознакомиться с материалом снова."));
+    NextPageButton->show();
+    PageButtonRamka->show();
+    PageNumber = 1;
+    QuestionNumber = 1;
+    Score = 0;
+    AnswerEdit->clear();
+    AnswerEdit->setFocus();
+    Main();
 }
 
 void TMainForm::Page1()
@@ -321,6 +426,155 @@ void TMainForm::Page8()
     SetHeight(Ramka2, 145);
     SetHeight(ImageGrafUp, 245);
     ImageGrafUp->SetBitmapHeight(245);
+}
+
+void TMainForm::Page9()
+{
+    // Later stages need the quantized samples: make the student quantize first.
+    if (Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0 && Signal->LevelNumber[3] == 0) {
+        ShowMessage(QStringLiteral("Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо проквантовать сигнал. "
+                                   "Нажмите кнопку \"ОК\" для ввода шага квантования."));
+        EnterDeltaButtonClick();
+    }
+    Show({CodeButton, ImagePicUp, FunctionalButtonRamka, Ramka1});
+    Hide({EnterDeltaButton, ImageGrafUp, StringGrid1, Ramka2, ChPIButton, ImageGrafDown, ImagePicDown});
+    SetHeight(Ramka1, 145);
+    SetHeight(Ramka2, 253);
+    SetTop(Ramka2, 164);
+    ImageGrafUp->SetBitmapHeight(193);
+    SetHeight(ImageGrafUp, 193);
+    SetTop(ImageGrafDown, 168);
+    ImageGrafDown->SetBitmapHeight(245);
+    SetHeight(ImageGrafDown, 245);
+    ImagePicUp->LoadPicture(QStringLiteral("Page9UpImage.jpg"));
+}
+
+void TMainForm::Page10()
+{
+    Show({ImagePicUp, ImagePicDown, Ramka2, Ramka1});
+    Hide({FunctionalButtonRamka, ImageGrafDown, ChPIButton, CodeButton});
+    SetLeft(ImagePicUp, 360);
+    SetTop(ImagePicUp, 12);
+    SetLeft(ImagePicDown, 360);
+    SetTop(ImagePicDown, 220);
+    SetHeight(Ramka1, 201);
+    SetTop(Ramka2, 216);
+    SetHeight(Ramka2, 201);
+    ImagePicUp->LoadPicture(QStringLiteral("Page10UpImage.jpg"));
+    ImagePicDown->LoadPicture(QStringLiteral("Page10DownImage.jpg"));
+}
+
+void TMainForm::Page11()
+{
+    // The line code is drawn from the code words: code the signal if nobody has.
+    const auto& word = Signal->CodeWords[1];
+    if (std::all_of(word.begin() + 1, word.end(), [](std::uint8_t bit) { return bit == 0; })) {
+        ShowMessage(QStringLiteral("Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо закодировать сигнал."
+                                   "Нажмите кнопку \"ОК\" для автоматического кодирования."));
+        Signal->DrawCode(*ImageGrafDown);
+    }
+    Show({ChPIButton, ImageGrafDown, Ramka2, FunctionalButtonRamka});
+    Hide({ImagePicDown});
+    ImageGrafDown->Canvas().Pen.Color = clBlack;
+    SetHeight(ImageGrafDown, 193);
+    ImageGrafDown->SetBitmapHeight(193);
+    SetTop(ImageGrafDown, 220);
+    Signal->DrawChPI(*ImageGrafDown, 1);
+    ImagePicUp->LoadPicture(QStringLiteral("Page11UpImage.jpg"));
+}
+
+void TMainForm::Page12()
+{
+    Show({ImagePicUp, ImagePicDown, Ramka2, Ramka1});
+    Hide({FunctionalButtonRamka, ImageGrafDown, ChPIButton, AChHButton});
+    SetLeft(ImagePicUp, 360);
+    SetTop(ImagePicUp, 12);
+    SetLeft(ImagePicDown, 360);
+    SetTop(ImagePicDown, 220);
+    ImagePicUp->LoadPicture(QStringLiteral("Page12UpImage.jpg"));
+    ImagePicDown->LoadPicture(QStringLiteral("Page12DownImage.jpg"));
+}
+
+void TMainForm::Page13()
+{
+    Show({AChHButton, FunctionalButtonRamka});
+    Hide({ImagePicDown, ImageGrafDown, Ramka2});
+    ImagePicUp->LoadPicture(QStringLiteral("Page13UpImage.jpg"));
+}
+
+void TMainForm::Page14()
+{
+    Show({ImagePicUp, ImagePicDown, Ramka2, Ramka1});
+    // The frequency response shown by page 13's button goes with that page.
+    Hide({AChHButton, FunctionalButtonRamka, AHButton, ImageGrafDown});
+    SetLeft(ImagePicUp, 360);
+    SetTop(ImagePicUp, 12);
+    SetLeft(ImagePicDown, 360);
+    SetTop(ImagePicDown, 220);
+    ImagePicUp->LoadPicture(QStringLiteral("Page14UpImage.jpg"));
+    ImagePicDown->LoadPicture(QStringLiteral("Page14DownImage.jpg"));
+}
+
+void TMainForm::Page15()
+{
+    Show({ImagePicUp, Ramka1, FunctionalButtonRamka, AHButton});
+    Hide({Ramka2, ImagePicDown});
+    SetLeft(ImagePicUp, 360);
+    SetTop(ImagePicUp, 12);
+    SetLeft(ImagePicDown, 360);
+    SetTop(ImagePicDown, 220);
+    ImagePicUp->LoadPicture(QStringLiteral("Page15UpImage.jpg"));
+}
+
+void TMainForm::Page16()
+{
+    if (ErrorForm)
+        ErrorForm->hide();
+    Hide({TPButton, ImageGrafUp, FunctionalButtonRamka, AHButton, Image3, Ramka3});
+    Show({ImagePicUp, ImagePicDown, Ramka2, Ramka1});
+    SetLeft(ImagePicUp, 360);
+    SetTop(ImagePicUp, 12);
+    SetLeft(ImagePicDown, 360);
+    SetTop(ImagePicDown, 220);
+    SetTop(RichEdit, 8);
+    SetWidth(RichEdit, 337);
+    SetHeight(RichEdit, 409);
+    SetLeft(Ramka1, 356);
+    SetWidth(Ramka1, 281);
+    SetHeight(Ramka1, 201);
+    SetTop(Ramka2, 216);
+    SetHeight(Ramka2, 200);
+    ImagePicUp->LoadPicture(QStringLiteral("Page16UpImage.jpg"));
+    ImagePicDown->LoadPicture(QStringLiteral("Page16DownImage.jpg"));
+}
+
+void TMainForm::Page17()
+{
+    Hide({ImagePicUp, ImagePicDown, Ramka2});
+    Show({Ramka1, Ramka3, ImageGrafUp, Image3, TPButton, FunctionalButtonRamka, PageButtonRamka});
+    SetLeft(ImageGrafUp, 360);
+    SetTop(ImageGrafUp, 13);
+    ImageGrafUp->SetBitmapHeight(400);
+    SetHeight(ImageGrafUp, 400);
+    ImageGrafUp->SetBitmapWidth(275);
+    SetWidth(ImageGrafUp, 275);
+    SetTop(RichEdit, 140);
+    SetHeight(RichEdit, 277);
+    SetBounds(Ramka1, 355, 8, 284, 410);
+    Image3->LoadPicture(QStringLiteral("Page17eImage.jpg"));
+    Signal->DrawTP(*ImageGrafUp, 0, 0, 0, 0);
+}
+
+void TMainForm::Page18()
+{
+    Hide({Ramka1, PageButtonRamka, ImageGrafUp, PredPageButton, NextPageButton, TPButton, Image3, CloseButton,
+          FunctionalButtonRamka});
+    if (ErrorForm)
+        ErrorForm->hide();
+    Show({AnswerLabel, AnswerEdit, TestLabel, TestBevel, Bevel, NextQuestionButton});
+    SetBounds(RichEdit, 80, 68, 505, 215);
+    SetBounds(Ramka3, 188, 308, 285, 37);
+    AnswerEdit->setFocus();
 }
 
 } // namespace ock

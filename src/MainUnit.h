@@ -27,6 +27,14 @@ public:
     void EnterSignalButtonClick();
     void EnterFdButtonClick();
     void ReMakingButtonClick();
+    void EnterDeltaButtonClick();
+    void CodeButtonClick();
+    void ChPIButtonClick();
+    void AChHButtonClick();
+    void AHButtonClick();
+    void TPButtonClick();
+    void NextQuestionButtonClick();
+    void CloseButtonClick();
 
     static QString TitleFor(int page);
 
@@ -44,6 +52,16 @@ private:
     void Page6();
     void Page7();
     void Page8();
+    void Page9();
+    void Page10();
+    void Page11();
+    void Page12();
+    void Page13();
+    void Page14();
+    void Page15();
+    void Page16();
+    void Page17();
+    void Page18();
 };
 
 // Window references, filled once at start-up.

@@ -1,7 +1,10 @@
+#include "AChHUnit.h"
+#include "AHUnit.h"
 #include "Application.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
+#include "ErrorUnit.h"
 #include "MainUnit.h"
 
 #include <QApplication>
@@ -17,5 +20,8 @@ int main(int argc, char* argv[])
     ock::EnterSignalForm = new ock::TEnterSignalForm();
     ock::EnterFdForm = new ock::TEnterFdForm();
     ock::EnterDeltaForm = new ock::TEnterDeltaForm();
+    ock::AChHForm = new ock::TAChHForm();
+    ock::AHForm = new ock::TAHForm();
+    ock::ErrorForm = new ock::TErrorForm();
     return app.exec();
 }

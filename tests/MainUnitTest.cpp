@@ -1,13 +1,19 @@
 #include "MainUnit.h"
 
+#include "AChHUnit.h"
+#include "AHUnit.h"
+#include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
+#include "ErrorUnit.h"
+#include "LessonFiles.h"
 
 #include "Screen.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QRegion>
@@ -15,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <ostream>
 
@@ -65,6 +72,9 @@ protected:
     {
         WriteFile(dir.Path("страница 1.rtf"), PageRtf("Title page \\'d2\\'e8\\'f2\\'f3\\'eb"));
         WriteFile(dir.Path("страница 2.rtf"), PageRtf("Second page"));
+        for (int question = 2; question <= 15; ++question)
+            WriteFile(dir.Path(QStringLiteral("вопрос %1.rtf").arg(question)),
+                      PageRtf(QByteArray("Question ") + QByteArray::number(question)));
         for (int page = 3; page <= 18; ++page)
             WriteFile(dir.Path(QStringLiteral("страница %1.rtf").arg(page)),
                       PageRtf(QByteArray("Page ") + QByteArray::number(page)));
@@ -74,7 +84,13 @@ protected:
             {"Page3eImage.jpg", 325, 121, Qt::darkGreen}, {"Page3Image.jpg", 189, 193, Qt::darkCyan},
             {"Page4UpImage.jpg", 273, 233, Qt::darkMagenta}, {"Page4DownImage.jpg", 273, 152, Qt::darkYellow},
             {"Page5eImage.jpg", 325, 121, Qt::gray}, {"Page6eImage.jpg", 325, 121, Qt::darkBlue},
-            {"Page7Image.jpg", 273, 193, Qt::darkRed},
+            {"Page7Image.jpg", 273, 193, Qt::darkRed}, {"Page9UpImage.jpg", 273, 137, Qt::darkGreen},
+            {"Page10UpImage.jpg", 273, 193, Qt::darkCyan}, {"Page10DownImage.jpg", 273, 193, Qt::darkBlue},
+            {"Page11UpImage.jpg", 273, 193, Qt::darkMagenta}, {"Page12UpImage.jpg", 273, 193, Qt::darkYellow},
+            {"Page12DownImage.jpg", 273, 193, Qt::gray}, {"Page13UpImage.jpg", 273, 193, Qt::darkGreen},
+            {"Page14UpImage.jpg", 273, 193, Qt::darkCyan}, {"Page14DownImage.jpg", 250, 150, Qt::darkBlue},
+            {"Page15UpImage.jpg", 273, 193, Qt::darkMagenta}, {"Page16UpImage.jpg", 273, 193, Qt::darkYellow},
+            {"Page16DownImage.jpg", 273, 192, Qt::gray}, {"Page17eImage.jpg", 325, 121, Qt::darkRed},
         };
         for (const auto& p : pictures)
             WritePicture(dir.Path(p.name), p.w, p.h, p.colour);
@@ -87,6 +103,14 @@ protected:
     {
         signalForm.reset();
         fdForm.reset();
+        deltaForm.reset();
+        EnterDeltaForm = nullptr;
+        achhForm.reset();
+        AChHForm = nullptr;
+        ahForm.reset();
+        AHForm = nullptr;
+        errorForm.reset();
+        ErrorForm = nullptr;
         form.reset();
         MainForm = nullptr;
         EnterSignalForm = nullptr;
@@ -105,6 +129,14 @@ protected:
         EnterSignalForm = signalForm.get();
         fdForm = std::make_unique<TEnterFdForm>();
         EnterFdForm = fdForm.get();
+        deltaForm = std::make_unique<TEnterDeltaForm>();
+        EnterDeltaForm = deltaForm.get();
+        achhForm = std::make_unique<TAChHForm>();
+        AChHForm = achhForm.get();
+        ahForm = std::make_unique<TAHForm>();
+        AHForm = ahForm.get();
+        errorForm = std::make_unique<TErrorForm>();
+        ErrorForm = errorForm.get();
     }
 
     void GoTo(int page)
@@ -151,6 +183,10 @@ protected:
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TEnterSignalForm> signalForm;
     std::unique_ptr<TEnterFdForm> fdForm;
+    std::unique_ptr<TEnterDeltaForm> deltaForm;
+    std::unique_ptr<TAChHForm> achhForm;
+    std::unique_ptr<TAHForm> ahForm;
+    std::unique_ptr<TErrorForm> errorForm;
 };
 
 QImage Drawn(void (TSignal::*plot)(TImage&), int height = 193)
@@ -505,6 +541,355 @@ TEST_F(MainWindow, SamplingButtonsDrawFromWhatSignalHolds)
     EXPECT_TRUE(form->ImageGrafUp->Bitmap() == Drawn(&TSignal::DrawAIM1));
     QTest::mouseClick(form->ReMakingButton, Qt::LeftButton);
     EXPECT_TRUE(form->ImageGrafDown->Bitmap() == Drawn(&TSignal::DrawReMaking));
+}
+
+const QString QuantizeFirst = QStringLiteral(
+    "Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо проквантовать сигнал. Нажмите кнопку \"ОК\" для ввода "
+    "шага квантования.");
+const QString CodeFirst = QStringLiteral(
+    "Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо закодировать сигнал.Нажмите кнопку \"ОК\" для "
+    "автоматического кодирования.");
+
+TEST_F(MainWindow, PageNineMakesTheStudentQuantizeFirst)
+{
+    Start();
+    GoTo(8);
+    ocktest::BoxRecorder boxes;
+    bool stepWindowOpened = false;
+    // However the step window is closed, the quantization runs with the step Signal holds.
+    WhenModalOpens([&](QWidget* modal) { stepWindowOpened = modal == EnterDeltaForm; });
+    GoTo(9);
+    EXPECT_TRUE(stepWindowOpened);
+    EXPECT_EQ(boxes.Texts(), QStringList{QuantizeFirst});
+    const std::array<std::int32_t, 5> firstLevels{0, 3, 4, 4, 4};
+    EXPECT_TRUE(std::equal(firstLevels.begin(), firstLevels.end(), Signal->LevelNumber.begin()));
+    EXPECT_EQ(Signal->LevelCount, 5);
+    EXPECT_FALSE(form->CodeButton->isHidden());
+    EXPECT_TRUE(form->StringGrid1->isHidden());
+    EXPECT_TRUE(form->ImageGrafUp->isHidden());
+    EXPECT_EQ(form->ImagePicUp->geometry(), QRect(360, 12, 273, 137));
+    EXPECT_EQ(form->Ramka1->geometry(), QRect(356, 8, 281, 145));
+
+    // Once quantized, the page asks no more, forward or back.
+    boxes.boxes.clear();
+    GoTo(10);
+    GoTo(9);
+    GoTo(8);
+    GoTo(9);
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+
+    QTest::mouseClick(form->CodeButton, Qt::LeftButton);
+    EXPECT_EQ(form->ImageGrafDown->geometry(), QRect(360, 168, 273, 245));
+    EXPECT_EQ(form->Ramka2->geometry(), QRect(356, 164, 281, 253));
+    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == Drawn(&TSignal::DrawCode, 245));
+}
+
+TEST_F(MainWindow, QuantizationButtonShowsThePlotAndTable)
+{
+    Start();
+    GoTo(8);
+    WhenModalOpens([](QWidget*) {
+        EnterDeltaForm->DeltaEdit->setText(QStringLiteral("1"));
+        QTest::mouseClick(EnterDeltaForm->EnterDeltaButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->EnterDeltaButton, Qt::LeftButton);
+    EXPECT_EQ(form->ImageGrafUp->geometry(), QRect(360, 12, 273, 245));
+    EXPECT_EQ(form->Ramka1->geometry(), QRect(356, 8, 281, 253));
+    EXPECT_EQ(form->StringGrid1->geometry(), QRect(360, 276, 273, 137));
+    EXPECT_EQ(form->Ramka2->geometry(), QRect(356, 272, 281, 145));
+    for (QWidget* w : {static_cast<QWidget*>(form->ImageGrafUp), static_cast<QWidget*>(form->StringGrid1),
+                       static_cast<QWidget*>(form->Ramka1), static_cast<QWidget*>(form->Ramka2)})
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_EQ(form->StringGrid1->Cell(1, 1), QStringLiteral("3"));
+    ocktest::BoxRecorder boxes;
+    GoTo(9);
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(MainWindow, PageElevenCodesBySelfOnceAndShowsThePcmRow)
+{
+    Start();
+    GoTo(8);
+    WhenModalOpens([](QWidget*) {});
+    {
+        ocktest::BoxRecorder boxes;
+        GoTo(10);
+        ASSERT_EQ(boxes.Texts(), QStringList{QuantizeFirst});
+    }
+    ocktest::BoxRecorder boxes;
+    GoTo(11);
+    EXPECT_EQ(boxes.Texts(), QStringList{CodeFirst});
+    EXPECT_EQ(Signal->CodeWords[1][1], 1); // the first sample lies above the zero line
+    EXPECT_EQ(form->ImageGrafDown->geometry(), QRect(360, 220, 273, 193));
+    EXPECT_FALSE(form->ChPIButton->isHidden());
+    const QImage pcmRow = form->ImageGrafDown->Bitmap();
+
+    QTest::mouseClick(form->ChPIButton, Qt::LeftButton);
+    const QImage withAmi = form->ImageGrafDown->Bitmap();
+    EXPECT_FALSE(withAmi == pcmRow);
+    QTest::mouseClick(form->ChPIButton, Qt::LeftButton);
+    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == withAmi);
+
+    boxes.boxes.clear();
+    GoTo(12);
+    GoTo(11);
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == pcmRow);
+}
+
+TEST_F(MainWindow, CodingPagesLookTheSameForwardAndBack)
+{
+    Start();
+    GoTo(8);
+    WhenModalOpens([](QWidget*) {});
+    ocktest::BoxRecorder boxes;
+    QList<QImage> forward;
+    for (int page = 9; page <= 12; ++page) {
+        GoTo(page);
+        forward << Pixels();
+    }
+    GoTo(13);
+    for (int page = 12; page >= 9; --page) {
+        GoTo(page);
+        EXPECT_TRUE(Pixels() == forward[page - 9]) << "page " << page;
+    }
+}
+
+TEST_F(MainWindow, ChannelPagesLookTheSameForwardAndBackAndTheirButtonsDraw)
+{
+    Start();
+    GoTo(8);
+    WhenModalOpens([](QWidget*) {});
+    ocktest::BoxRecorder boxes; // the forced quantization and coding of pages 9 and 11
+    GoTo(13);
+    ASSERT_EQ(boxes.Texts().size(), 2);
+
+    // The frequency-response window opens on its first kind whatever was picked last time.
+    bool firstKindOnOpen = false;
+    WhenModalOpens([&](QWidget*) {
+        firstKindOnOpen = AChHForm->RadioGroup1->ItemIndex() == 0;
+        AChHForm->RadioGroup1->SetItemIndex(1);
+    });
+    QTest::mouseClick(form->AChHButton, Qt::LeftButton);
+    EXPECT_TRUE(firstKindOnOpen);
+    WhenModalOpens([&](QWidget*) { firstKindOnOpen = AChHForm->RadioGroup1->ItemIndex() == 0; });
+    QTest::mouseClick(form->AChHButton, Qt::LeftButton);
+    EXPECT_TRUE(firstKindOnOpen);
+    EXPECT_FALSE(form->ImageGrafDown->isHidden());
+    EXPECT_EQ(form->ImageGrafDown->geometry(), QRect(360, 220, 273, 193));
+    TImage constant;
+    constant.resize(273, 193);
+    Signal->DrawAChH(constant, 1);
+    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == constant.Bitmap());
+
+    QList<QImage> forward;
+    for (int page = 13; page <= 17; ++page) {
+        GoTo(page);
+        forward << Pixels();
+    }
+    // "Вид АХ" draws nothing on the main window.
+    GoTo(15);
+    const QImage beforeAh = Pixels();
+    WhenModalOpens([](QWidget*) {});
+    QTest::mouseClick(form->AHButton, Qt::LeftButton);
+    EXPECT_TRUE(Pixels() == beforeAh);
+
+    GoTo(17);
+    for (int page = 16; page >= 13; --page) {
+        GoTo(page);
+        EXPECT_TRUE(Pixels() == forward[page - 13]) << "page " << page;
+    }
+    EXPECT_TRUE(boxes.Texts().size() == 2);
+}
+
+TEST_F(MainWindow, ReceptionWindowFloatsOverPageSeventeenOnly)
+{
+    Start();
+    PageNumber = 17;
+    form->Main();
+    EXPECT_EQ(form->ImageGrafUp->geometry(), QRect(360, 13, 275, 400));
+    EXPECT_EQ(form->ImageGrafUp->Bitmap().size(), QSize(275, 400));
+    EXPECT_EQ(form->Ramka1->geometry(), QRect(355, 8, 284, 410));
+    TImage allOff;
+    allOff.resize(275, 400);
+    Signal->DrawTP(allOff, 0, 0, 0, 0);
+    EXPECT_TRUE(form->ImageGrafUp->Bitmap() == allOff.Bitmap());
+
+    QTest::mouseClick(form->TPButton, Qt::LeftButton);
+    ASSERT_TRUE(ErrorForm->isVisible());
+    EXPECT_FALSE(ErrorForm->isModal());
+    ErrorForm->ISCheckBox->click();
+    TImage sourceOnly;
+    sourceOnly.resize(275, 400);
+    Signal->DrawTP(sourceOnly, 0, 0, 0, 1);
+    EXPECT_TRUE(form->ImageGrafUp->Bitmap() == sourceOnly.Bitmap());
+    ErrorForm->IPCheckBox->click();
+
+    // Pressed again on an open window: only brought to the front, boxes kept.
+    QTest::mouseClick(form->TPButton, Qt::LeftButton);
+    EXPECT_TRUE(ErrorForm->ISCheckBox->isChecked() && ErrorForm->IPCheckBox->isChecked());
+
+    GoTo(16);
+    EXPECT_FALSE(ErrorForm->isVisible());
+    GoTo(17);
+    EXPECT_FALSE(ErrorForm->isVisible());
+    EXPECT_TRUE(form->ImageGrafUp->Bitmap() == allOff.Bitmap());
+
+    // Reopening clears the ticked boxes, which redraws the all-off plot.
+    form->ImageGrafUp->Canvas().Brush.Color = clRed;
+    form->ImageGrafUp->Canvas().FillRect({0, 0, 275, 400});
+    QTest::mouseClick(form->TPButton, Qt::LeftButton);
+    EXPECT_FALSE(ErrorForm->ISCheckBox->isChecked() || ErrorForm->IPCheckBox->isChecked());
+    EXPECT_TRUE(form->ImageGrafUp->Bitmap() == allOff.Bitmap());
+
+    // With no box ticked, opening leaves the plot as it was.
+    ErrorForm->hide();
+    form->ImageGrafUp->Canvas().FillRect({0, 0, 275, 400});
+    const QImage red = form->ImageGrafUp->Bitmap();
+    QTest::mouseClick(form->TPButton, Qt::LeftButton);
+    EXPECT_TRUE(form->ImageGrafUp->Bitmap() == red);
+
+    GoTo(18);
+    EXPECT_FALSE(ErrorForm->isVisible());
+}
+
+class FinalTest : public MainWindow {
+protected:
+    // Starts the program and goes straight to the test page.
+    void StartTest()
+    {
+        Start();
+        PageNumber = 18;
+        form->Main();
+    }
+
+    void AnswerWith(const QString& text)
+    {
+        form->AnswerEdit->setText(text);
+        QPushButton* button = form->CloseButton->isHidden() ? form->NextQuestionButton : form->CloseButton;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Answers all fifteen: the key's answer where correct[i], another number elsewhere.
+    QStringList Take(const std::array<bool, 15>& correct)
+    {
+        ocktest::BoxRecorder boxes;
+        for (int q = 1; q <= 15; ++q) {
+            const int right = AnswerKey(q).Answer;
+            AnswerWith(QString::number(correct[q - 1] ? right : 9)); // no question offers a ninth answer
+        }
+        return boxes.Texts();
+    }
+};
+
+const QString Total = QStringLiteral("Общее количествво набраных баллов:  ");
+const QString Passed =
+    QStringLiteral(".   Тест пройден.Перед нажатием кнопки ОК нужно показать результат тестирования преподавателю.");
+const QString Failed =
+    QStringLiteral(".   Тест не пройден. Вам предоставляется возможность ознакомиться с материалом снова.");
+
+TEST_F(FinalTest, PageEighteenTurnsTheWindowIntoTheTest)
+{
+    StartTest();
+    const Screenshot s = Look();
+    for (const char* name : {"AnswerLabel", "AnswerEdit", "TestLabel", "TestBevel", "Bevel", "NextQuestionButton"})
+        EXPECT_TRUE(s.visible.contains(name)) << name;
+    for (const char* name : {"PredPageButton", "NextPageButton", "PageButtonRamka", "CloseButton", "Image3"})
+        EXPECT_FALSE(s.visible.contains(name)) << name;
+    EXPECT_EQ(s.visible.value("RichEdit"), QRect(80, 68, 505, 215));
+    EXPECT_EQ(s.visible.value("Ramka3"), QRect(188, 308, 285, 37));
+    EXPECT_EQ(s.text, QStringLiteral("Page 18"));
+}
+
+TEST_F(FinalTest, ScoresAgainstTheKey)
+{
+    QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const struct { std::array<bool, 15> correct; const char* total; bool passed; } cases[] = {
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, "12", true},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}, "8", true},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, "6,5", true},
+        {{1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0}, "6", false},
+    };
+    for (const auto& c : cases) {
+        // Each case is a fresh run of the program.
+        delete Signal;
+        Signal = nullptr;
+        Score = 0;
+        Answer = 0;
+        StartTest();
+        const QStringList boxes = Take(c.correct);
+        EXPECT_EQ(boxes, QStringList{Total + QString::fromUtf8(c.total) + (c.passed ? Passed : Failed)});
+        if (c.passed) {
+            EXPECT_FALSE(form->isVisible()); // the program ends with its main window
+        } else {
+            EXPECT_EQ(PageNumber, 1);
+            EXPECT_EQ(QuestionNumber, 1);
+            EXPECT_EQ(Score, 0.0);
+            EXPECT_EQ(form->windowTitle(), TMainForm::TitleFor(1));
+            EXPECT_FALSE(form->NextPageButton->isHidden());
+            EXPECT_FALSE(form->PageButtonRamka->isHidden());
+            EXPECT_TRUE(form->PredPageButton->isHidden());
+        }
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST_F(FinalTest, TheButtonTurnsIntoCloseForTheLastQuestion)
+{
+    StartTest();
+    for (int q = 1; q <= 14; ++q)
+        AnswerWith(QStringLiteral("1"));
+    EXPECT_TRUE(form->NextQuestionButton->isHidden());
+    EXPECT_FALSE(form->CloseButton->isHidden());
+    EXPECT_EQ(form->CloseButton->text(), QStringLiteral("  Закрыть"));
+    EXPECT_EQ(form->RichEdit->toPlainText().trimmed(), QStringLiteral("Question 15"));
+    EXPECT_EQ(QuestionNumber, 15);
+}
+
+TEST_F(FinalTest, AnswersAreLowEightBitsAndTextMustBeANumber)
+{
+    StartTest();
+    AnswerWith(QStringLiteral("257")); // counts as 1, the right answer to question 1
+    EXPECT_EQ(Answer, 1);
+    EXPECT_EQ(Score, 0.5);
+    EXPECT_EQ(QuestionNumber, 2);
+    {
+        ocktest::BoxRecorder boxes;
+        AnswerWith(QStringLiteral("2a"));
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("'2a' is not a valid integer value.")});
+    }
+    EXPECT_EQ(Answer, 1);
+    EXPECT_EQ(Score, 0.5);
+    EXPECT_EQ(QuestionNumber, 2);
+    EXPECT_EQ(form->AnswerEdit->text(), QStringLiteral("2a"));
+    EXPECT_EQ(form->RichEdit->toPlainText().trimmed(), QStringLiteral("Question 2"));
+}
+
+TEST_F(FinalTest, AMissingQuestionFileStopsAfterScoring)
+{
+    QFile::remove(dir.Path("вопрос 3.rtf"));
+    StartTest();
+    AnswerWith(QStringLiteral("1"));
+    ocktest::BoxRecorder boxes;
+    AnswerWith(QStringLiteral("2"));
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("вопрос 3.rtf")));
+    EXPECT_EQ(Score, 1.5);
+    EXPECT_EQ(QuestionNumber, 3);
+    EXPECT_EQ(form->RichEdit->toPlainText().trimmed(), QStringLiteral("Question 2"));
+    EXPECT_EQ(form->AnswerEdit->text(), QStringLiteral("2"));
+}
+
+TEST_F(FinalTest, ASecondAttemptStartsFromZero)
+{
+    StartTest();
+    Take({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(PageNumber, 1);
+    PageNumber = 18;
+    form->Main();
+    const QStringList boxes = Take({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    EXPECT_EQ(boxes, QStringList{Total + QStringLiteral("1") + Failed});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Picture.h"
 
 #include <QPaintEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace ock {
@@ -108,6 +109,13 @@ void TImage::paintEvent(QPaintEvent* event)
     } else {
         painter.drawImage(0, 0, shown);
     }
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
 }
 
 } // namespace ock

@@ -47,8 +47,13 @@ public:
 
     static constexpr int MaxBitmapSide = 8192;
 
+signals:
+    // A click of the left button on the image.
+    void Click();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage picture_;

@@ -1,0 +1,35 @@
+#include "AChHUnit.h"
+
+#include "Dialogs.h"
+#include "MainUnit.h"
+
+namespace ock {
+
+TAChHForm* AChHForm = nullptr;
+
+TAChHForm::TAChHForm(QWidget* parent) : TDialog(parent)
+{
+    setupUi(this);
+    SetDesign(580, 267, 26, 132, false);
+    LoadFormPicture(*FoneImage, QStringLiteral("ChannelFone.jpg"));
+    RadioGroup1->SetItems({QStringLiteral("АЧХ   постоянна"), QStringLiteral("АЧХ   произвольна")});
+    RadioGroup1->SetItemIndex(0);
+
+    OnShow = [this] { FormShow(); };
+    connect(FoneImage, &TImage::Click, this, [this] { Guarded([this] { FormShow(); }); });
+    connect(RadioGroup1, &TRadioGroup::Click, this, [this] { Guarded([this] { RadioGroup1Click(); }); });
+    connect(ReturnButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAChHForm::FormShow()
+{
+    RadioGroup1->SetItemIndex(0);
+    Signal->DrawAChH(*GrafImage, 1);
+}
+
+void TAChHForm::RadioGroup1Click()
+{
+    Signal->DrawAChH(*GrafImage, static_cast<std::uint8_t>(RadioGroup1->ItemIndex() + 1));
+}
+
+} // namespace ock

@@ -1,0 +1,34 @@
+#include "AHUnit.h"
+
+#include "Dialogs.h"
+#include "MainUnit.h"
+
+namespace ock {
+
+TAHForm* AHForm = nullptr;
+
+TAHForm::TAHForm(QWidget* parent) : TDialog(parent)
+{
+    setupUi(this);
+    SetDesign(580, 266, 33, 126, false);
+    LoadFormPicture(*FoneImage, QStringLiteral("ChannelFone.jpg"));
+    RadioGroup1->SetItems({QStringLiteral("АХ    линейна"), QStringLiteral("АХ    нелинейна")});
+    RadioGroup1->SetItemIndex(0);
+
+    OnShow = [this] { FormShow(); };
+    connect(RadioGroup1, &TRadioGroup::Click, this, [this] { Guarded([this] { RadioGroup1Click(); }); });
+    connect(ReturnButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAHForm::FormShow()
+{
+    Signal->DrawAH(*Image1, 1);
+    RadioGroup1->SetItemIndex(0);
+}
+
+void TAHForm::RadioGroup1Click()
+{
+    Signal->DrawAH(*Image1, RadioGroup1->ItemIndex() == 0 ? 1 : 2);
+}
+
+} // namespace ock

@@ -1,0 +1,20 @@
+// The window of the channel's amplitude characteristics.
+#pragma once
+
+#include "Dialog.h"
+#include "ui_AHForm.h"
+
+namespace ock {
+
+class TAHForm : public TDialog, public Ui::TAHFormLayout {
+    Q_OBJECT
+public:
+    explicit TAHForm(QWidget* parent = nullptr);
+
+    void FormShow();
+    void RadioGroup1Click();
+};
+
+extern TAHForm* AHForm;
+
+} // namespace ock

@@ -1,0 +1,41 @@
+#include "ErrorUnit.h"
+
+#include "Dialogs.h"
+#include "MainUnit.h"
+
+namespace ock {
+
+TErrorForm* ErrorForm = nullptr;
+
+TErrorForm::TErrorForm(QWidget* parent) : TDialog(parent)
+{
+    setupUi(this);
+    SetDesign(327, 291, 18, 161, false);
+    // Floats above the main window and leaves it usable.
+    setModal(false);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    LoadFormPicture(*Image1, QStringLiteral("ErrorFone.jpg"));
+
+    OnShow = [this] { FormShow(); };
+    // A change made by the program counts as a click, as the window's own clearing relies on.
+    connect(IPCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { IPCheckBoxClick(); }); });
+    connect(DCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { DCheckBoxClick(); }); });
+    connect(FNCHCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { FNCHCheckBoxClick(); }); });
+    connect(ISCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { ISCheckBoxClick(); }); });
+}
+
+void TErrorForm::FormShow()
+{
+    IPCheckBox->setChecked(false);
+    DCheckBox->setChecked(false);
+    FNCHCheckBox->setChecked(false);
+    ISCheckBox->setChecked(false);
+}
+
+void TErrorForm::Redraw()
+{
+    Signal->DrawTP(*MainForm->ImageGrafUp, IPCheckBox->isChecked(), DCheckBox->isChecked(),
+                   FNCHCheckBox->isChecked(), ISCheckBox->isChecked());
+}
+
+} // namespace ock
