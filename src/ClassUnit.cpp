@@ -1,5 +1,6 @@
 #include "ClassUnit.h"
 
+#include "Conversions.h"
 #include "Errors.h"
 #include "Round.h"
 
@@ -11,6 +12,19 @@ namespace {
 
 // Round's result is 64-bit; the plots use its low 32 bits as pixel coordinates.
 std::int32_t Row(long double value) { return static_cast<std::int32_t>(Round(value)); }
+
+// The rows that quantization and coding process; SampleX, LevelNumber and
+// CodeWords hold no more.
+constexpr int MaxRows = 15;
+
+// Column of sample instant d. TimeStep * d stays an integer product; only the
+// division is floating point, so the halves (31.5, 94.5, ...) go to even.
+std::int32_t InstantColumn(double fd, int d)
+{
+    if (fd == 0.0)
+        throw EZeroDivide();
+    return Row(static_cast<long double>(TimeStep * d) / fd);
+}
 
 } // namespace
 
@@ -113,6 +127,98 @@ void TSignal::DrawSignal(TImage& image)
     // column 220 is the end of the last segment and stays undrawn.
     for (std::int32_t x = 33; x <= 220; ++x)
         canvas.LineTo(x, Row(static_cast<long double>(SignalValue(x)) + ZeroY));
+}
+
+// The signal's row at column x, as every sampling plot places its points.
+std::int32_t TSignal::SignalRow(std::int32_t x) const
+{
+    return Row(static_cast<long double>(SignalValue(x)) + ZeroY);
+}
+
+void TSignal::DrawAIM1(TImage& image)
+{
+    DrawSignal(image);
+    TCanvas& canvas = image.Canvas();
+    canvas.Font.Color = clBlue;
+    canvas.TextOut(30, 0, QStringLiteral("Uаим-1,mB"));
+
+    if (Fd == 0.0)
+        throw EZeroDivide();
+    const std::int32_t sampleSpacing = Row(static_cast<long double>(TimeStep) / Fd);
+    // A spacing of 0 would divide by zero below; one under 16 counts more rows
+    // than the tables hold. Checked before anything is stored, so the previous
+    // sampling stays intact for the later stages.
+    if (sampleSpacing == 0)
+        throw ERangeError(QStringLiteral("Sampling frequency %1 is too high: no space between samples").arg(FloatToStr(Fd)));
+    const auto sampleCount = static_cast<std::uint8_t>(253 / sampleSpacing);
+    if (sampleCount > MaxRows)
+        throw ERangeError(QStringLiteral("Sampling frequency %1 gives %2 samples; the tables hold %3")
+                              .arg(FloatToStr(Fd))
+                              .arg(sampleCount)
+                              .arg(MaxRows));
+    SampleCount = sampleCount;
+
+    SampleX.fill(0);
+    int k = 1;
+    for (std::int32_t x = 33; x <= 220; ++x) {
+        for (int d = 0; d <= SampleCount; ++d) {
+            const std::int32_t p = InstantColumn(Fd, d);
+            if (p < x && x < p + 4)
+                canvas.SetPixel(x, SignalRow(x), clBlue);
+            if (p == x) {
+                // At most 12 instants fit columns 33 to 220 at a spacing of 16 or more.
+                SampleX[k] = x;
+                ++k;
+            }
+            // An instant left of the window shows its top points but no edges.
+            if (p == x || (x == p + 4 && p >= 33)) {
+                canvas.Pen.Color = clBlue;
+                canvas.MoveTo(x, SignalRow(x));
+                canvas.LineTo(x, ZeroY);
+                canvas.Pen.Color = clBlack;
+            }
+        }
+    }
+}
+
+void TSignal::DrawAIM2(TImage& image)
+{
+    DrawSignal(image);
+    TCanvas& canvas = image.Canvas();
+    // Uses SampleCount as the last DrawAIM1 left it, even if Fd changed since.
+    for (std::int32_t x = 33; x <= 220; ++x) {
+        for (int d = 0; d <= SampleCount; ++d) {
+            if (InstantColumn(Fd, d) != x)
+                continue;
+            // Named once per pulse, so a plot without pulses keeps "Uc,mB".
+            canvas.Font.Color = clBlue;
+            canvas.TextOut(30, 0, QStringLiteral("Uаим-2,mB"));
+            const std::int32_t top = SignalRow(x);
+            canvas.Pen.Color = clBlue;
+            canvas.MoveTo(x, ZeroY);
+            canvas.LineTo(x, top);
+            canvas.LineTo(x + 4, top);
+            canvas.LineTo(x + 4, ZeroY);
+        }
+    }
+}
+
+void TSignal::DrawReMaking(TImage& image)
+{
+    ClearImage(image);
+    DrawAxes(image);
+    TCanvas& canvas = image.Canvas();
+    canvas.Font.Color = clBlue;
+    // Latin U, Cyrillic es, a double quote: the name the lesson uses.
+    canvas.TextOut(30, 0, QStringLiteral("U\u0441\",mB"));
+    canvas.MoveTo(33, SignalRow(33));
+    canvas.Pen.Color = clGreen;
+    // Straight lines through the stored samples in column order; unused
+    // entries are 0 and never match, so the line stops at the last sample.
+    for (std::int32_t x = 33; x <= 220; ++x)
+        for (int k = 1; k <= MaxRows; ++k)
+            if (x == SampleX[k])
+                canvas.LineTo(x, SignalRow(x));
 }
 
 } // namespace ock

@@ -45,6 +45,9 @@ public:
     void DrawAChH(TImage& image, int kind);
     void DrawAH(TImage& image, int kind);
     void DrawTP(TImage& image, std::uint8_t IP, std::uint8_t D, std::uint8_t FNCH, std::uint8_t IS);
+
+private:
+    std::int32_t SignalRow(std::int32_t x) const;
 };
 
 } // namespace ock

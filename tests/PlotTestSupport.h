@@ -1,0 +1,116 @@
+// Helpers for the tests that read plots off a TImage canvas pixel by pixel.
+#pragma once
+
+#include "ClassUnit.h"
+#include "Round.h"
+
+#include <QImage>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace ocktest {
+
+using Pixel = std::pair<int, int>; // x, y
+using PixelSet = std::set<Pixel>;
+
+inline std::unique_ptr<ock::TImage> PlotImage(int height = 193)
+{
+    auto image = std::make_unique<ock::TImage>();
+    image->resize(273, height);
+    return image;
+}
+
+// The signal as the main window leaves it after start-up.
+inline ock::TSignal StartUpSignal()
+{
+    ock::TSignal signal;
+    signal.Variant = 1;
+    signal.Fd = 4.0;
+    signal.Delta = 1.3;
+    return signal;
+}
+
+inline int CurveRow(const ock::TSignal& signal, int x)
+{
+    return static_cast<int>(ock::Round(static_cast<long double>(signal.SignalValue(x)) + ock::ZeroY));
+}
+
+// Pixels of a one-pixel vertical line from (x, from) towards (x, to), the end
+// pixel left out, as LineTo draws it.
+inline void AddColumn(PixelSet& set, int x, int from, int to)
+{
+    const int step = to > from ? 1 : -1;
+    for (int y = from; y != to; y += step)
+        set.insert({x, y});
+}
+
+inline void AddRow(PixelSet& set, int y, int from, int to)
+{
+    const int step = to > from ? 1 : -1;
+    for (int x = from; x != to; x += step)
+        set.insert({x, y});
+}
+
+inline PixelSet PixelsOf(const QImage& image, ock::TColor colour, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)
+{
+    if (x1 < 0)
+        x1 = image.width();
+    if (y1 < 0)
+        y1 = image.height();
+    PixelSet out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if ((image.pixel(x, y) | 0xff000000u) == colour)
+                out.insert({x, y});
+    return out;
+}
+
+// The text as the canvas's current font draws it in `ink` on white, compared
+// with the box at (x, y) of the canvas. Fails on the first pixel that differs.
+inline testing::AssertionResult TextAt(const ock::TCanvas& canvas, int x, int y, const QString& text, ock::TColor ink)
+{
+    const int w = canvas.TextWidth(text), h = canvas.TextHeight(text);
+    QImage scratch(w, h, QImage::Format_RGB32);
+    scratch.fill(ock::clWhite);
+    ock::TCanvas reference(&scratch);
+    reference.Font = canvas.Font;
+    reference.Font.Color = ink;
+    reference.TextOut(0, 0, text);
+    int inked = 0;
+    for (int dy = 0; dy < h; ++dy)
+        for (int dx = 0; dx < w; ++dx) {
+            const ock::TColor want = scratch.pixel(dx, dy) | 0xff000000u;
+            inked += want == ink;
+            if (x + dx >= canvas.Target()->width() || y + dy >= canvas.Target()->height())
+                continue; // clipped at the canvas edge
+            if (canvas.Pixel(x + dx, y + dy) != want)
+                return testing::AssertionFailure() << '"' << text.toStdString() << "\" differs at " << x + dx << ","
+                                                   << y + dy;
+        }
+    if (inked == 0)
+        return testing::AssertionFailure() << '"' << text.toStdString() << "\" has no ink in " << std::hex << ink;
+    return testing::AssertionSuccess();
+}
+
+inline bool InBox(const Pixel& p, int x0, int y0, int x1, int y1)
+{
+    return p.first >= x0 && p.first < x1 && p.second >= y0 && p.second < y1;
+}
+
+// Pixels where two plots differ, for a readable failure.
+inline PixelSet Differences(const QImage& a, const QImage& b)
+{
+    PixelSet out;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                out.insert({x, y});
+    return out;
+}
+
+} // namespace ocktest
