@@ -1,4 +1,4 @@
-// The generated pictures: the main window's background and the page pictures.
+// The generated pictures: the windows' backgrounds and the page pictures.
 // Each entry knows where its file lives in the source tree and how to draw it,
 // so adding a page picture is one drawing function and one table row.
 #pragma once
