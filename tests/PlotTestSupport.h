@@ -71,8 +71,10 @@ inline PixelSet PixelsOf(const QImage& image, ock::TColor colour, int x0 = 0, in
 }
 
 // The text as the canvas's current font draws it in `ink` on white, compared
-// with the box at (x, y) of the canvas. Fails on the first pixel that differs.
-inline testing::AssertionResult TextAt(const ock::TCanvas& canvas, int x, int y, const QString& text, ock::TColor ink)
+// with the box at (x, y) of the canvas, but for pixels drawn over it later.
+// Fails on the first pixel that differs.
+inline testing::AssertionResult TextAt(const ock::TCanvas& canvas, int x, int y, const QString& text, ock::TColor ink,
+                                       const PixelSet& overdrawn = {})
 {
     const int w = canvas.TextWidth(text), h = canvas.TextHeight(text);
     QImage scratch(w, h, QImage::Format_RGB32);
@@ -88,6 +90,8 @@ inline testing::AssertionResult TextAt(const ock::TCanvas& canvas, int x, int y,
             inked += want == ink;
             if (x + dx >= canvas.Target()->width() || y + dy >= canvas.Target()->height())
                 continue; // clipped at the canvas edge
+            if (overdrawn.count({x + dx, y + dy}))
+                continue;
             if (canvas.Pixel(x + dx, y + dy) != want)
                 return testing::AssertionFailure() << '"' << text.toStdString() << "\" differs at " << x + dx << ","
                                                    << y + dy;
