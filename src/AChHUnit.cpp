@@ -11,7 +11,7 @@ TAChHForm::TAChHForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
     SetDesign(580, 267, 26, 132, false);
-    LoadFormPicture(*FoneImage, QStringLiteral("ChannelFone.jpg"));
+    LoadFormPicture(*FoneImage, QStringLiteral("AChHFone.jpg"));
     RadioGroup1->SetItems({QStringLiteral("АЧХ   постоянна"), QStringLiteral("АЧХ   произвольна")});
     RadioGroup1->SetItemIndex(0);
 

@@ -11,7 +11,7 @@ TAHForm::TAHForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
     SetDesign(580, 266, 33, 126, false);
-    LoadFormPicture(*FoneImage, QStringLiteral("ChannelFone.jpg"));
+    LoadFormPicture(*FoneImage, QStringLiteral("AChHFone.jpg"));
     RadioGroup1->SetItems({QStringLiteral("АХ    линейна"), QStringLiteral("АХ    нелинейна")});
     RadioGroup1->SetItemIndex(0);
 
