@@ -3,7 +3,6 @@
 #include "Dialogs.h"
 #include "Image.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -40,9 +39,7 @@ void TDialog::keyPressEvent(QKeyEvent* event)
 
 void LoadFormPicture(TImage& image, const QString& name)
 {
-    const QString path = QStringLiteral(":/forms/") + name;
-    if (QFile::exists(path))
-        image.LoadPicture(path);
+    image.LoadPicture(QStringLiteral(":/forms/") + name);
 }
 
 } // namespace ock

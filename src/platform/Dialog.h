@@ -34,8 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Loads a background picture stored with the windows into an image control.
-// A picture missing from the program's resources leaves the image empty.
+// Loads a background picture stored with the windows (a resource of the program) into an image control.
 void LoadFormPicture(TImage& image, const QString& name);
 
 } // namespace ock
