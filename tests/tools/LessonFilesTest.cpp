@@ -1,6 +1,9 @@
 // The committed lesson files against their generators: the RTF page texts must be
 // what the sources give today, and the pictures must fit the slots the pages show
 // them in. The generators run as the built tools, as a developer runs them.
+#include "LessonFiles.h"
+
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -106,6 +110,91 @@ QList<QByteArray> Convert(const QStringList& sources, ToolRun* run = nullptr)
     return ::testing::AssertionSuccess();
 }
 
+// The backgrounds stored with the windows, each drawn unscaled from the
+// top-left corner of its window (the two input windows stretch the signal
+// window's): exactly this size.
+const struct {
+    const char* path;
+    QSize size;
+} WindowBackgrounds[] = {
+    {"forms/FoneImage.jpg", QSize(641, 461)},       // the main window, one column to spare
+    {"forms/EnterSignalFone.jpg", QSize(495, 209)}, // the signal window; its last row is cut off
+    {"forms/AChHFone.jpg", QSize(580, 266)},        // the frequency-response and amplitude windows
+    {"forms/ErrorFone.jpg", QSize(327, 292)},       // the reception-path window; its last row is cut off
+};
+
+QImage ReadJpeg(const QString& path)
+{
+    QImageReader reader(path);
+    const QByteArray format = reader.format(); // by content, not by name
+    const QImage image = reader.read();
+    EXPECT_FALSE(image.isNull()) << path.toStdString() << ": " << reader.errorString().toStdString();
+    EXPECT_EQ(format, "jpeg") << path.toStdString();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The paths the picture generator draws, from its own listing.
+QStringList GeneratedPaths()
+{
+    const ToolRun run = RunTool("ocklab-pictures", {QStringLiteral("--list")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QStringList paths;
+    for (const QString& line : run.output.split(u'\n', Qt::SkipEmptyParts))
+        if (line.contains(u'/') && !line.startsWith(u"QStandardPaths"))
+            paths << line.section(u' ', 0, 0);
+    return paths;
+}
+
+struct Stats {
+    double r = 0, g = 0, b = 0, grey = 0;
+    double step = 0; // mean difference of neighbouring greys
+    int darkest = 255, lightest = 0;
+    int pixels = 0;
+};
+
+// Over the pixels of rect that keep(x, y) accepts.
+template <typename Keep>
+Stats Measure(const QImage& image, QRect rect, Keep keep)
+{
+    Stats s;
+    double step = 0;
+    int steps = 0;
+    rect &= image.rect();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (!keep(x, y))
+                continue;
+            const QRgb c = image.pixel(x, y);
+            s.r += qRed(c);
+            s.g += qGreen(c);
+            s.b += qBlue(c);
+            s.grey += qGray(c);
+            s.darkest = std::min(s.darkest, qGray(c));
+            s.lightest = std::max(s.lightest, qGray(c));
+            ++s.pixels;
+            if (x > rect.left() && keep(x - 1, y)) {
+                step += std::abs(qGray(c) - qGray(image.pixel(x - 1, y)));
+                ++steps;
+            }
+        }
+    }
+    if (s.pixels > 0) {
+        s.r /= s.pixels;
+        s.g /= s.pixels;
+        s.b /= s.pixels;
+        s.grey /= s.pixels;
+    }
+    s.step = steps > 0 ? step / steps : 0;
+    return s;
+}
+
+Stats Measure(const QImage& image, QRect rect)
+{
+    return Measure(image, rect, [](int, int) { return true; });
+}
+
+int Saturation(QRgb c) { return QColor(c).hsvSaturation(); }
+
 } // namespace
 
 TEST(LessonTexts, CommittedRtfIsWhatTheSourcesGive)
@@ -185,33 +274,34 @@ TEST(LessonTexts, BadMarkupIsReportedWithItsLine)
     }
 }
 
-TEST(LessonPictures, SizesFitTheirSlots)
+TEST(LessonPictures, EveryPagePictureFitsItsSlot)
 {
-    const struct {
-        const char* path;
-        QSize limit;
-        bool exact;
-    } pictures[] = {
-        // Drawn at natural size over the whole client area, one column to spare.
-        {"forms/FoneImage.jpg", QSize(641, 461), true},
-        // Inside the raised box (376, 8, 250 x 410) from (389, 17).
-        {"lesson/Page1Image.jpg", QSize(224, 392), false},
-        // From (15, 8) above the text that starts at row 202.
-        {"lesson/Page2Image.jpg", QSize(610, 194), false},
-    };
-    for (const auto& p : pictures) {
-        QImageReader reader(SourceDir + u'/' + QLatin1String(p.path));
-        const QByteArray format = reader.format(); // by content, not by name
-        const QImage image = reader.read();
-        ASSERT_FALSE(image.isNull()) << p.path << ": " << reader.errorString().toStdString();
-        EXPECT_EQ(format, "jpeg") << p.path;
-        if (p.exact) {
-            EXPECT_EQ(image.size(), p.limit) << p.path;
-        } else {
-            EXPECT_LE(image.width(), p.limit.width()) << p.path;
-            EXPECT_LE(image.height(), p.limit.height()) << p.path;
-            EXPECT_GE(image.width(), p.limit.width() * 9 / 10) << p.path << " leaves its slot half empty";
+    const QStringList generated = GeneratedPaths();
+    for (const ock::TPicturePlace& place : ock::PagePicturePlaces()) {
+        SCOPED_TRACE(place.Name.toStdString());
+        EXPECT_TRUE(generated.contains(QStringLiteral("lesson/") + place.Name)) << "no generator draws it";
+        const QImage image = ReadJpeg(SourceDir + QStringLiteral("/lesson/") + place.Name);
+        if (image.isNull())
+            continue;
+        if (place.Clipped) {
+            // Shown cut off at the slot's edges: any other size loses a part or leaves a gap.
+            EXPECT_EQ(image.size(), place.Room);
+            continue;
         }
+        EXPECT_LE(image.width(), place.Room.width());
+        EXPECT_LE(image.height(), place.Room.height());
+        EXPECT_GE(image.width(), place.Room.width() * 9 / 10) << "leaves its slot half empty";
+        EXPECT_GE(image.height(), place.Room.height() * 9 / 10) << "leaves its slot half empty";
+    }
+}
+
+TEST(LessonPictures, WindowBackgroundsHaveTheirWindowsSizes)
+{
+    const QStringList generated = GeneratedPaths();
+    for (const auto& background : WindowBackgrounds) {
+        SCOPED_TRACE(background.path);
+        EXPECT_TRUE(generated.contains(QLatin1String(background.path))) << "no generator draws it";
+        EXPECT_EQ(ReadJpeg(SourceDir + u'/' + QLatin1String(background.path)).size(), background.size);
     }
 }
 
@@ -244,27 +334,146 @@ TEST(LessonPictures, BackgroundIsCalmGreen)
     EXPECT_LT(step, 3.0);
 }
 
+TEST(LessonPictures, SignalWindowBackgroundIsPastelLinesOnWhite)
+{
+    const QImage image = ReadJpeg(SourceDir + QStringLiteral("/forms/EnterSignalFone.jpg"));
+    ASSERT_FALSE(image.isNull());
+    const Stats all = Measure(image, image.rect());
+    // Mostly white, so labels and the field read as on a plain window.
+    EXPECT_GT(all.grey, 235);
+    int lines = 0;
+    QList<int> hues;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (qGray(c.rgb()) >= 235)
+                continue;
+            ++lines;
+            if (c.hsvSaturation() > 40 && !hues.contains(c.hsvHue() / 30))
+                hues << c.hsvHue() / 30;
+        }
+    }
+    const double share = double(lines) / (image.width() * image.height());
+    EXPECT_GT(share, 0.02) << "hardly any lines";
+    EXPECT_LT(share, 0.3) << "lines crowd the window";
+    // Pastel: no line as dark as text, and lines of several tints.
+    EXPECT_GT(all.darkest, 120);
+    EXPECT_GE(hues.size(), 4);
+}
+
+TEST(LessonPictures, ResponseWindowsBackgroundKeepsTheOldWindowUnderTheControls)
+{
+    const QImage image = ReadJpeg(SourceDir + QStringLiteral("/forms/AChHFone.jpg"));
+    ASSERT_FALSE(image.isNull());
+    // The controls that lie over the picture: radio group, button and plot.
+    const QList<QRect> response{{32, 60, 181, 109}, {44, 204, 151, 25}, {264, 36, 273, 193}};
+    const QList<QRect> amplitude{{28, 60, 185, 109}, {44, 204, 153, 25}, {224, 36, 313, 213}};
+    auto under = [](const QList<QRect>& controls, int x, int y) {
+        return std::any_of(controls.begin(), controls.end(), [&](const QRect& r) { return r.contains(x, y); });
+    };
+    // What both windows cover, widened by the few pixels JPEG blurs an edge over.
+    auto hidden = [&](int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (under(response, x + dx, y + dy) && under(amplitude, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    const Stats texture = Measure(image, image.rect(), [&](int x, int y) { return !hidden(x, y); });
+    ASSERT_GT(texture.pixels, 40000);
+    // Orange-brown wherever the student can see it, nothing of the old window.
+    EXPECT_GT(texture.r, texture.g + 40) << texture.r << " " << texture.g << " " << texture.b;
+    EXPECT_GT(texture.g, texture.b + 25) << texture.r << " " << texture.g << " " << texture.b;
+    EXPECT_GT(texture.darkest, 50) << "a dark part of the old window shows";
+    EXPECT_LT(texture.lightest, 245) << "a white part of the old window shows";
+    // Mottled, yet calm behind bold captions.
+    EXPECT_LT(texture.step, 6.0);
+    EXPECT_GT(texture.lightest - texture.darkest, 60);
+
+    // The old window itself: its black radio box and its white plot.
+    EXPECT_LT(Measure(image, response[0].adjusted(2, 2, -2, -2)).grey, 80);
+    EXPECT_GT(Measure(image, response[2].adjusted(2, 2, -2, -2)).grey, 200);
+}
+
+TEST(LessonPictures, ReceptionWindowBackgroundIsAGreyFrameWithColouredCorners)
+{
+    const QImage image = ReadJpeg(SourceDir + QStringLiteral("/forms/ErrorFone.jpg"));
+    ASSERT_FALSE(image.isNull());
+    const int w = image.width(), h = image.height();
+    auto grey = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+    // From the outer edge inwards along the middle of each side: dark to mid grey.
+    const struct {
+        const char* side;
+        QPoint outer, step;
+        bool lit; // ends in a white line
+    } sides[] = {
+        {"top", {w / 2, 0}, {0, 1}, true},
+        {"left", {0, h / 2}, {1, 0}, true},
+        {"right", {w - 1, h / 2}, {-1, 0}, false},
+        {"bottom", {w / 2, h - 1}, {0, -1}, false},
+    };
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.side);
+        const QPoint inner = side.outer + side.step * 16;
+        EXPECT_NEAR(grey(side.outer.x() + side.step.x(), side.outer.y() + side.step.y()), 54, 15);
+        EXPECT_NEAR(grey(inner.x(), inner.y()), 120, 15);
+        EXPECT_LT(Saturation(image.pixel(inner.x(), inner.y())), 30);
+        const QPoint edge = side.outer + side.step * 19;
+        if (side.lit)
+            EXPECT_GT(grey(edge.x(), edge.y()), 215);
+        else
+            EXPECT_LT(grey(edge.x(), edge.y()), 175);
+    }
+    const Stats field = Measure(image, QRect(40, 40, w - 80, h - 80));
+    EXPECT_NEAR(field.grey, 191, 4);
+    EXPECT_LT(field.lightest - field.darkest, 12);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 16, 0), QPoint(0, h - 16), QPoint(w - 16, h - 16)}) {
+        int most = 0;
+        for (int y = corner.y(); y < corner.y() + 16; ++y)
+            for (int x = corner.x(); x < corner.x() + 16; ++x)
+                most = std::max(most, Saturation(image.pixel(x, y)));
+        EXPECT_GT(most, 120) << "corner at " << corner.x() << ", " << corner.y() << " is not coloured";
+    }
+}
+
 TEST(LessonPictures, CommittedPicturesAreWhatTheGeneratorDraws)
 {
     QTemporaryDir root;
     const ToolRun run = RunTool("ocklab-pictures", {QStringLiteral("--root"), root.path()});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    for (const char* path : {"forms/FoneImage.jpg", "lesson/Page1Image.jpg", "lesson/Page2Image.jpg"}) {
-        const QImage fresh = QImage(QDir(root.path()).filePath(QLatin1String(path))).convertToFormat(QImage::Format_RGB32);
-        const QImage committed = QImage(SourceDir + u'/' + QLatin1String(path)).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(fresh.isNull()) << path;
-        ASSERT_EQ(fresh.size(), committed.size()) << path;
+    const QStringList paths = GeneratedPaths();
+    ASSERT_FALSE(paths.isEmpty());
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QImage fresh = QImage(QDir(root.path()).filePath(path)).convertToFormat(QImage::Format_RGB32);
+        const QImage committed = QImage(SourceDir + u'/' + path).convertToFormat(QImage::Format_RGB32);
+        EXPECT_FALSE(fresh.isNull());
+        EXPECT_FALSE(committed.isNull()) << "not committed: run ocklab-pictures and commit it";
+        EXPECT_EQ(fresh.size(), committed.size());
+        if (fresh.isNull() || fresh.size() != committed.size())
+            continue;
         // Glyph rasterising may differ a little between platforms; a changed
-        // drawing that was not regenerated differs a lot.
-        double diff = 0;
-        for (int y = 0; y < fresh.height(); ++y) {
-            for (int x = 0; x < fresh.width(); ++x) {
-                const QRgb a = fresh.pixel(x, y);
-                const QRgb c = committed.pixel(x, y);
-                diff += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
+        // drawing that was not regenerated differs a lot, overall or in one place.
+        constexpr int tile = 16;
+        double diff = 0, worstTile = 0;
+        for (int ty = 0; ty < fresh.height(); ty += tile) {
+            for (int tx = 0; tx < fresh.width(); tx += tile) {
+                double tileDiff = 0;
+                int count = 0;
+                for (int y = ty; y < std::min(ty + tile, fresh.height()); ++y) {
+                    for (int x = tx; x < std::min(tx + tile, fresh.width()); ++x) {
+                        const QRgb a = fresh.pixel(x, y);
+                        const QRgb c = committed.pixel(x, y);
+                        tileDiff += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
+                        ++count;
+                    }
+                }
+                diff += tileDiff;
+                worstTile = std::max(worstTile, tileDiff / (3.0 * count));
             }
         }
         diff /= 3.0 * fresh.width() * fresh.height();
-        EXPECT_LT(diff, 1.5) << path << " is not current: run ocklab-pictures and commit it";
+        EXPECT_LT(diff, 1.5) << "not current: run ocklab-pictures and commit it";
+        EXPECT_LT(worstTile, 24) << "changed in one place: run ocklab-pictures and commit it";
     }
 }
