@@ -828,8 +828,8 @@ QImage DrawPage5e(QSize size)
     Prepare(p);
     Heading(p, w, QStringLiteral("Восстановление сигнала по отсчётам"));
     const double pw = (w - 15) / 2;
-    Reconstruction(p, QRectF(5, 20, pw, 84), 2, QStringLiteral("fд = 2: 3 отсчёта"));
-    Reconstruction(p, QRectF(10 + pw, 20, pw, 84), 8, QStringLiteral("fд = 8: 12 отсчётов"));
+    Reconstruction(p, QRectF(5, 20, pw, 84), 2, QStringLiteral("fд = 2 кГц: 3 отсчёта"));
+    Reconstruction(p, QRectF(10 + pw, 20, pw, 84), 8, QStringLiteral("fд = 8 кГц: 12 отсчётов"));
 
     const double y = 112;
     const QFont font = Font(10);
@@ -1030,12 +1030,12 @@ QImage DrawPage9Up(QSize size)
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(tx, ty, c1 + c2, rowH * (levels.size() + 1)));
     Line(p, QPointF(tx + c1, ty), QPointF(tx + c1, ty + rowH * (levels.size() + 1)), BoxEdge);
-    Write(p, QRectF(tx - 2, ty + rowH * (levels.size() + 1) + 1, 110, 13), QStringLiteral("уровни в пикселях"), Font(10, false, true), Soft, Left);
+    Write(p, QRectF(tx - 2, ty + rowH * (levels.size() + 1) + 1, 110, 13), QStringLiteral("в единицах графика"), Font(10, false, true), Soft, Left);
 
     // The sample, its level and its word.
     const double x0 = 110, cellW = 19.5;
     const QString value = QString::number(u, 'f', 1).replace(u'.', u',');
-    Write(p, QRectF(x0, 19, w - x0 - 4, 14), QStringLiteral("Отсчёт u = %1 пикс.").arg(value), Font(11), Ink, Left);
+    Write(p, QRectF(x0, 19, w - x0 - 4, 14), QStringLiteral("Отсчёт u = %1 ед.").arg(value), Font(11), Ink, Left);
     Write(p, QRectF(x0, 33, w - x0 - 4, 14), QStringLiteral("→ уровень №%1, Uкв = %2").arg(chosen).arg(levels[chosen]), Font(11, true), Ink, Left);
     QList<int> bits{u >= 0 ? 1 : 0};
     for (int weight = 64; weight >= 1; weight /= 2)
@@ -1082,15 +1082,15 @@ QImage DrawPage10Up(QSize size)
         Stroke(p, path, Soft, 1);
         Write(p, QRectF((a + b) / 2 - 60, yb + 6, 120, 12), text, Font(10), Ink);
     };
-    brace(0, 0, QStringLiteral("знак"));
-    brace(1, 3, QStringLiteral("сегмент"));
-    brace(4, 7, QStringLiteral("шаг в сегменте"));
-    Write(p, QRectF(4, 66, w - 8, 13), QStringLiteral("Пример: +(256 + 6·16)Δ = +352Δ"), Font(11, false, true), Ink);
+    brace(0, 0, QStringLiteral("знак P"));
+    brace(1, 3, QStringLiteral("сегмент XXX"));
+    brace(4, 7, QStringLiteral("уровень в сегменте YYYY"));
+    Write(p, QRectF(4, 66, w - 8, 13), QStringLiteral("Пример: +(256 + 6·16)δ = +352δ"), Font(11, false, true), Ink);
 
     // The segments: each twice as wide as the one before, with as many steps.
     const double top = 80, rowH = 12;
     const double cols[] = {8, 64, 112, 192, w - 8};
-    const QStringList header{QStringLiteral("Сегмент"), QStringLiteral("Код"), QStringLiteral("Диапазон, Δ"), QStringLiteral("Шаг, Δ")};
+    const QStringList header{QStringLiteral("Сегмент"), QStringLiteral("Код"), QStringLiteral("Диапазон, δ"), QStringLiteral("Шаг, δ")};
     p.setPen(QPen(BoxEdge, 1));
     p.setBrush(BoxFill);
     p.drawRect(QRectF(cols[0], top, cols[4] - cols[0], rowH + 1));
@@ -1453,17 +1453,6 @@ QImage DrawPage13Up(QSize size)
     return image;
 }
 
-// A rectangular pulse of one slot through an RC channel: the tail spills into
-// the slots after it.
-double RcResponse(double t, double a)
-{
-    if (t < 0)
-        return 0;
-    if (t < 1)
-        return 1 - std::exp(-t / a);
-    return (1 - std::exp(-1 / a)) * std::exp(-(t - 1) / a);
-}
-
 QImage DrawPage14Up(QSize size)
 {
     const double w = size.width(), h = size.height();
@@ -1472,7 +1461,9 @@ QImage DrawPage14Up(QSize size)
     Prepare(p);
     Heading(p, w, QStringLiteral("Межсимвольные помехи"));
     const QList<int> bits{1, 1, 0, 1, 0, 0, 1, 0};
-    const double x0 = 36, slot = (w - x0 - 10) / bits.size(), a = 0.8, sampleAt = 0.9;
+    // Each pulse smeared over its neighbours' intervals; decided mid-interval.
+    const double x0 = 36, slot = (w - x0 - 10) / bits.size(), spread = 0.6, sampleAt = 0.5;
+    const auto response = [spread](double t) { return SmoothPulse(t, 0, 1, spread); };
     for (qsizetype i = 0; i < bits.size(); ++i) {
         Write(p, QRectF(x0 + i * slot, 18, slot, 13), QString::number(bits[i]), Font(11, true), Ink);
         Line(p, QPointF(x0 + i * slot, 32), QPointF(x0 + i * slot, h - 22), Guide, 1, Qt::DotLine);
@@ -1487,13 +1478,13 @@ QImage DrawPage14Up(QSize size)
     const auto total = [&](double t) {
         double y = 0;
         for (qsizetype k = 0; k < bits.size(); ++k)
-            y += bits[k] * RcResponse(t - k, a);
+            y += bits[k] * response(t - k);
         return y;
     };
     const QColor single(120, 150, 210);
     for (qsizetype k = 0; k < bits.size(); ++k)
         if (bits[k])
-            Stroke(p, Trace(m, double(k), std::min<double>(bits.size(), k + 4.0), [&](double t) { return RcResponse(t - k, a); }, 120),
+            Stroke(p, Trace(m, std::max(0.0, k - 1.5), std::min<double>(bits.size(), k + 2.5), [&](double t) { return response(t - k); }, 120),
                    single, 1, Qt::DashLine);
     Stroke(p, Trace(m, 0, double(bits.size()), total, 400), Signal, 1.9);
     Line(p, m.P(0, 0), m.P(bits.size(), 0), AxisInk);
@@ -1505,7 +1496,7 @@ QImage DrawPage14Up(QSize size)
         p.setBrush(bits[k] ? QColor(Signal) : QColor(Qt::white));
         p.drawEllipse(m.P(t, y), 2.6, 2.6);
     }
-    // The zero after two ones, lifted by their tails.
+    // The zero between two ones, lifted by their tails towards the threshold.
     const double t = 2 + sampleAt;
     Arrow(p, m.P(t + 0.35, 1.15), m.P(t + 0.04, total(t) + 0.08), Ink, 1, 5);
     Write(p, QRectF(m.X(t + 0.3), m.Y(1.3), 150, 13), QStringLiteral("хвосты соседних импульсов"), Font(10, false, true), Ink, Left);
