@@ -338,4 +338,86 @@ void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
     }
 }
 
+void TSignal::DrawCode(TImage& image)
+{
+    ClearImage(image);
+    DrawAxes(image);
+    TCanvas& canvas = image.Canvas();
+
+    // The axes of the code row below the plot.
+    canvas.Pen.Color = clBlack;
+    canvas.MoveTo(0, 218);
+    canvas.LineTo(273, 218);
+    canvas.LineTo(268, 216);
+    canvas.MoveTo(273, 218);
+    canvas.LineTo(268, 220);
+    canvas.MoveTo(20, 243);
+    canvas.LineTo(20, 197);
+    canvas.LineTo(22, 202);
+    canvas.MoveTo(20, 197);
+    canvas.LineTo(18, 202);
+
+    canvas.Font.Color = clGreen;
+    canvas.TextOut(30, 186, QStringLiteral("ИКМ"));
+    canvas.TextOut(253, 205, QStringLiteral("t,mc"));
+    canvas.Font.Color = clRed;
+
+    CheckRowCount(SampleCount);
+    for (int k = 1; k <= SampleCount; ++k) {
+        const std::int32_t n = LevelNumber[k];
+        if (n < -16 || n > 16)
+            throw ERangeError(QStringLiteral("Level number %1 of sample %2 is out of range").arg(n).arg(k));
+        const std::int32_t height = Levels[n < 0 ? -n : n];
+        auto& word = CodeWords[k];
+        word[1] = n < 0 ? 0 : 1;
+        const std::int32_t signedHeight = n < 0 ? -height : height;
+
+        // The magnitude is the level's height in pixels, not its number.
+        for (int bit = 2; bit <= 8; ++bit)
+            word[bit] = 0;
+        std::int32_t rest = height;
+        int bit = 2;
+        for (std::int32_t weight = 64; weight >= 2; weight /= 2, ++bit) {
+            if (rest >= weight) {
+                word[bit] = 1;
+                rest -= weight;
+            }
+        }
+        if (rest == 1)
+            word[8] = 1;
+
+        canvas.Pen.Color = clRed;
+        canvas.Font.Color = clBlue;
+        canvas.TextOut(30, 0, QStringLiteral("Uкв,mB"));
+        const std::int32_t x = SampleX[k];
+        canvas.MoveTo(x, ZeroY);
+        canvas.LineTo(x, ZeroY - signedHeight);
+        canvas.LineTo(x + 4, ZeroY - signedHeight);
+        canvas.LineTo(x + 4, ZeroY);
+        canvas.Pen.Color = clBlack;
+    }
+
+    // Only the first word is ever shown; its digits keep the font colour the
+    // pulses left.
+    for (int i = 1; i <= 8; ++i) {
+        const int a = 24 * (i - 1);
+        canvas.Pen.Color = clBlue;
+        canvas.Pen.Width = 2;
+        if (CodeWords[1][i] == 1) {
+            canvas.MoveTo(a + 33, 218);
+            canvas.LineTo(a + 33, 200);
+            canvas.LineTo(a + 45, 200);
+            canvas.LineTo(a + 45, 218);
+            canvas.TextOut(a + 35, 220, QStringLiteral("1"));
+        }
+        if (CodeWords[1][i] == 0) {
+            canvas.MoveTo(a + 33, 218);
+            canvas.LineTo(a + 45, 218);
+            canvas.TextOut(a + 35, 220, QStringLiteral("0"));
+        }
+        canvas.Pen.Color = clBlack;
+        canvas.Pen.Width = 1;
+    }
+}
+
 } // namespace ock

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <utility>
@@ -54,6 +55,26 @@ inline void AddRow(PixelSet& set, int y, int from, int to)
     const int step = to > from ? 1 : -1;
     for (int x = from; x != to; x += step)
         set.insert({x, y});
+}
+
+// Pixels of a polyline of horizontal and vertical segments drawn by LineTo
+// with a pen `width` wide: each point stamps a width x width square reaching
+// (width - 1) / 2 pixels left and up, and each segment leaves out its end point.
+inline void AddPath(PixelSet& set, std::initializer_list<Pixel> points, int width = 1)
+{
+    const int back = (width - 1) / 2;
+    const Pixel* previous = nullptr;
+    for (const Pixel& point : points) {
+        if (previous) {
+            const int dx = (point.first > previous->first) - (point.first < previous->first);
+            const int dy = (point.second > previous->second) - (point.second < previous->second);
+            for (Pixel p = *previous; p != point; p.first += dx, p.second += dy)
+                for (int sy = 0; sy < width; ++sy)
+                    for (int sx = 0; sx < width; ++sx)
+                        set.insert({p.first - back + sx, p.second - back + sy});
+        }
+        previous = &point;
+    }
 }
 
 inline PixelSet PixelsOf(const QImage& image, ock::TColor colour, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)
