@@ -420,4 +420,84 @@ void TSignal::DrawCode(TImage& image)
     }
 }
 
+void TSignal::DrawChPI(TImage& image, std::uint8_t mode)
+{
+    ClearImage(image);
+    TCanvas& canvas = image.Canvas();
+    const bool withAmi = mode == 2;
+
+    // The axes take the pen as the caller left it.
+    canvas.MoveTo(20, 95);
+    canvas.LineTo(20, 15);
+    canvas.LineTo(22, 20);
+    canvas.MoveTo(20, 15);
+    canvas.LineTo(18, 20);
+    canvas.MoveTo(0, 55);
+    canvas.LineTo(270, 55);
+    canvas.LineTo(265, 53);
+    canvas.MoveTo(270, 55);
+    canvas.LineTo(265, 57);
+
+    canvas.Font.Color = clGreen;
+    canvas.TextOut(30, 10, QStringLiteral("ИКМ"));
+    canvas.TextOut(253, 40, QStringLiteral("t,mc"));
+    canvas.Font.Color = clRed;
+
+    if (withAmi) {
+        canvas.MoveTo(20, 185);
+        canvas.LineTo(20, 105);
+        canvas.LineTo(22, 110);
+        canvas.MoveTo(20, 105);
+        canvas.LineTo(18, 110);
+        canvas.MoveTo(0, 145);
+        canvas.LineTo(270, 145);
+        canvas.LineTo(265, 143);
+        canvas.MoveTo(270, 145);
+        canvas.LineTo(265, 147);
+        canvas.Font.Color = clGreen;
+        canvas.TextOut(30, 100, QStringLiteral("ЧПИ-код"));
+        canvas.TextOut(253, 130, QStringLiteral("t,mc"));
+        canvas.Font.Color = clRed;
+    }
+
+    // Every call starts with a positive mark.
+    bool lastMarkPositive = false;
+    for (int i = 1; i <= 8; ++i) {
+        canvas.Pen.Color = clBlue;
+        canvas.Pen.Width = 2;
+        if (CodeWords[1][i] == 1) {
+            const int a = 25 * (i - 1);
+            if (withAmi) {
+                const int level = lastMarkPositive ? 165 : 125;
+                canvas.MoveTo(a + 33, 145);
+                canvas.LineTo(a + 33, level);
+                canvas.LineTo(a + 47, level);
+                canvas.LineTo(a + 47, 145);
+                canvas.TextOut(a + 34, 175, lastMarkPositive ? QStringLiteral("-1") : QStringLiteral("1"));
+                lastMarkPositive = !lastMarkPositive;
+            }
+            canvas.MoveTo(a + 33, 55);
+            canvas.LineTo(a + 33, 35);
+            canvas.LineTo(a + 47, 35);
+            canvas.LineTo(a + 47, 55);
+            canvas.TextOut(a + 36, 57, QStringLiteral("1"));
+        }
+        if (CodeWords[1][i] == 0) {
+            // A 0 slot steps 24 pixels where a 1 slot steps 25; both rows use
+            // the same steps, so each AMI slot stays under its PCM slot.
+            const int a = 24 * (i - 1);
+            canvas.MoveTo(a + 33, 55);
+            canvas.LineTo(a + 47, 55);
+            canvas.TextOut(a + 36, 57, QStringLiteral("0"));
+            if (withAmi) {
+                canvas.MoveTo(a + 33, 145);
+                canvas.LineTo(a + 47, 145);
+                canvas.TextOut(a + 36, 175, QStringLiteral("0"));
+            }
+        }
+        canvas.Pen.Color = clBlack;
+        canvas.Pen.Width = 1;
+    }
+}
+
 } // namespace ock

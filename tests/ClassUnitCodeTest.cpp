@@ -202,4 +202,147 @@ TEST(DrawCode, RowsOrLevelNumbersBeyondTheTablesRaise)
     }
 }
 
+// --- DrawChPI --------------------------------------------------------------
+
+std::unique_ptr<TImage> ChPIImage()
+{
+    auto image = PlotImage(193);
+    image->Canvas().Pen.Color = clBlack;
+    return image;
+}
+
+// The blue of both rows for one word: PCM pulses at 25 per 1 slot and flat
+// strokes at 24 per 0 slot; with AMI, marks alternating from positive.
+PixelSet ChPIRows(const std::string& word, bool ami)
+{
+    PixelSet out;
+    bool positive = true;
+    for (int i = 1; i <= 8; ++i) {
+        if (word[i - 1] == '1') {
+            const int a = 25 * (i - 1);
+            AddPath(out, {{a + 33, 55}, {a + 33, 35}, {a + 47, 35}, {a + 47, 55}}, 2);
+            if (ami) {
+                const int level = positive ? 125 : 165;
+                AddPath(out, {{a + 33, 145}, {a + 33, level}, {a + 47, level}, {a + 47, 145}}, 2);
+                positive = !positive;
+            }
+        } else {
+            const int a = 24 * (i - 1);
+            AddPath(out, {{a + 33, 55}, {a + 47, 55}}, 2);
+            if (ami)
+                AddPath(out, {{a + 33, 145}, {a + 47, 145}}, 2);
+        }
+    }
+    return out;
+}
+
+// Digits of both rows, in red.
+void ExpectDigits(const TCanvas& c, const std::string& word, bool ami)
+{
+    bool positive = true;
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(testing::Message() << "bit " << i);
+        if (word[i - 1] == '1') {
+            const int a = 25 * (i - 1);
+            EXPECT_TRUE(TextAt(c, a + 36, 57, QStringLiteral("1"), clRed));
+            if (ami) {
+                EXPECT_TRUE(TextAt(c, a + 34, 175, positive ? QStringLiteral("1") : QStringLiteral("-1"), clRed));
+                positive = !positive;
+            }
+        } else {
+            const int a = 24 * (i - 1);
+            EXPECT_TRUE(TextAt(c, a + 36, 57, QStringLiteral("0"), clRed));
+            if (ami) {
+                EXPECT_TRUE(TextAt(c, a + 36, 175, QStringLiteral("0"), clRed));
+            }
+        }
+    }
+}
+
+TEST(DrawChPI, WordsInBothRows)
+{
+    struct Case {
+        const char* word;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"10001100", "start-up word: marks +, -, +"},
+        {"10110000", "marks +, -, + on bits 1, 3, 4"},
+        {"00000000", "never coded: flat strokes, no mark"},
+        {"11111111", "all ones: strict alternation"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        TSignal signal = StartUpSignal();
+        SetWord(signal, 1, k.word);
+        auto image = ChPIImage();
+        signal.DrawChPI(*image, 2);
+        const TCanvas& c = image->Canvas();
+        EXPECT_EQ(PixelsOf(image->Bitmap(), clBlue), ChPIRows(k.word, true));
+        ExpectDigits(c, k.word, true);
+        EXPECT_TRUE(TextAt(c, 30, 10, QStringLiteral("ИКМ"), clGreen));
+        EXPECT_TRUE(TextAt(c, 253, 40, QStringLiteral("t,mc"), clGreen));
+        EXPECT_TRUE(TextAt(c, 30, 100, QStringLiteral("ЧПИ-код"), clGreen));
+        EXPECT_TRUE(TextAt(c, 253, 130, QStringLiteral("t,mc"), clGreen));
+        EXPECT_EQ(c.Pen.Color, clBlack);
+        EXPECT_EQ(c.Pen.Width, 1);
+        EXPECT_EQ(c.Font.Color, clRed);
+    }
+}
+
+TEST(DrawChPI, StartUpWordAfterCoding)
+{
+    TSignal signal = Quantized();
+    auto code = PlotImage(245);
+    signal.DrawCode(*code);
+    auto image = ChPIImage();
+    signal.DrawChPI(*image, 2);
+    EXPECT_EQ(PixelsOf(image->Bitmap(), clBlue), ChPIRows("10001100", true));
+    // Bit 5 is the negative mark: down to row 165 over columns 133 to 148.
+    EXPECT_EQ(image->Canvas().Pixel(140, 166), clBlue);
+    EXPECT_EQ(image->Canvas().Pixel(140, 125), clWhite);
+}
+
+TEST(DrawChPI, AnyModeButTwoDrawsThePcmRowOfModeTwoOnly)
+{
+    TSignal signal = StartUpSignal();
+    SetWord(signal, 1, "10001100");
+    auto both = ChPIImage();
+    signal.DrawChPI(*both, 2);
+    for (int mode : {1, 0, 3, 255}) {
+        SCOPED_TRACE(mode);
+        auto image = ChPIImage();
+        signal.DrawChPI(*image, static_cast<std::uint8_t>(mode));
+        EXPECT_EQ(image->Bitmap().copy(0, 0, 273, 96), both->Bitmap().copy(0, 0, 273, 96));
+        EXPECT_TRUE(PixelsOf(image->Bitmap(), clWhite, 0, 96).size() == 273u * (193 - 96));
+        EXPECT_EQ(PixelsOf(image->Bitmap(), clBlue), ChPIRows("10001100", false));
+        ExpectDigits(image->Canvas(), "10001100", false);
+    }
+}
+
+TEST(DrawChPI, AxesTakeThePenTheCallerLeft)
+{
+    TSignal signal = StartUpSignal();
+    auto image = ChPIImage();
+    TCanvas& c = image->Canvas();
+    c.Pen.Color = clTeal;
+    signal.DrawChPI(*image, 2);
+    for (auto [x, y] : std::vector<Pixel>{{20, 95}, {20, 15}, {21, 17}, {5, 55}, {260, 55}, {20, 185}, {5, 145}, {260, 145}})
+        EXPECT_EQ(c.Pixel(x, y), clTeal) << x << "," << y;
+    EXPECT_EQ(c.Pixel(20, 96), clWhite);
+    EXPECT_EQ(c.Pen.Color, clBlack);
+}
+
+TEST(DrawChPI, PolarityStartsPositiveOnEveryCall)
+{
+    // Three ones leave the last mark positive; the next call starts over.
+    TSignal signal = StartUpSignal();
+    SetWord(signal, 1, "10001100");
+    auto image = ChPIImage();
+    signal.DrawChPI(*image, 2);
+    const QImage once = image->Bitmap();
+    signal.DrawChPI(*image, 2);
+    EXPECT_EQ(Differences(image->Bitmap(), once), PixelSet{});
+}
+
 } // namespace
