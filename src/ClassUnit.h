@@ -42,8 +42,8 @@ public:
     void DrawQuantization(TImage& image, TStringGrid& grid);
     void DrawCode(TImage& image);
     void DrawChPI(TImage& image, std::uint8_t mode);
-    void DrawAChH(TImage& image, int kind);
-    void DrawAH(TImage& image, int kind);
+    void DrawAChH(TImage& image, std::uint8_t kind);
+    void DrawAH(TImage& image, std::uint8_t kind);
     void DrawTP(TImage& image, std::uint8_t IP, std::uint8_t D, std::uint8_t FNCH, std::uint8_t IS);
 
 private:
