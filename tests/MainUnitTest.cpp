@@ -189,10 +189,13 @@ protected:
     std::unique_ptr<TErrorForm> errorForm;
 };
 
-QImage Drawn(void (TSignal::*plot)(TImage&), int height = 193)
+// A plot as drawn on a fresh image; fontHeight stands for the small font that
+// page 6 leaves on the main window's plot images.
+QImage Drawn(void (TSignal::*plot)(TImage&), int height = 193, int fontHeight = TFont().Height)
 {
     TImage image;
     image.resize(273, height);
+    image.Canvas().Font.Height = fontHeight;
     (Signal->*plot)(image);
     return image.Bitmap();
 }
@@ -581,7 +584,7 @@ TEST_F(MainWindow, PageNineMakesTheStudentQuantizeFirst)
     QTest::mouseClick(form->CodeButton, Qt::LeftButton);
     EXPECT_EQ(form->ImageGrafDown->geometry(), QRect(360, 168, 273, 245));
     EXPECT_EQ(form->Ramka2->geometry(), QRect(356, 164, 281, 253));
-    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == Drawn(&TSignal::DrawCode, 245));
+    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == Drawn(&TSignal::DrawCode, 245, 8));
 }
 
 TEST_F(MainWindow, QuantizationButtonShowsThePlotAndTable)
@@ -664,24 +667,6 @@ TEST_F(MainWindow, ChannelPagesLookTheSameForwardAndBackAndTheirButtonsDraw)
     GoTo(13);
     ASSERT_EQ(boxes.Texts().size(), 2);
 
-    // The frequency-response window opens on its first kind whatever was picked last time.
-    bool firstKindOnOpen = false;
-    WhenModalOpens([&](QWidget*) {
-        firstKindOnOpen = AChHForm->RadioGroup1->ItemIndex() == 0;
-        AChHForm->RadioGroup1->SetItemIndex(1);
-    });
-    QTest::mouseClick(form->AChHButton, Qt::LeftButton);
-    EXPECT_TRUE(firstKindOnOpen);
-    WhenModalOpens([&](QWidget*) { firstKindOnOpen = AChHForm->RadioGroup1->ItemIndex() == 0; });
-    QTest::mouseClick(form->AChHButton, Qt::LeftButton);
-    EXPECT_TRUE(firstKindOnOpen);
-    EXPECT_FALSE(form->ImageGrafDown->isHidden());
-    EXPECT_EQ(form->ImageGrafDown->geometry(), QRect(360, 220, 273, 193));
-    TImage constant;
-    constant.resize(273, 193);
-    Signal->DrawAChH(constant, 1);
-    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == constant.Bitmap());
-
     QList<QImage> forward;
     for (int page = 13; page <= 17; ++page) {
         GoTo(page);
@@ -694,10 +679,45 @@ TEST_F(MainWindow, ChannelPagesLookTheSameForwardAndBackAndTheirButtonsDraw)
     QTest::mouseClick(form->AHButton, Qt::LeftButton);
     EXPECT_TRUE(Pixels() == beforeAh);
 
+    // Page 13's response stays in view until the page is left, as the plots
+    // of pages 3 and 5 do; it does not show on the pages around it.
+    GoTo(13);
+    bool firstKindOnOpen = false;
+    WhenModalOpens([&](QWidget*) {
+        firstKindOnOpen = AChHForm->RadioGroup1->ItemIndex() == 0;
+        AChHForm->RadioGroup1->SetItemIndex(1);
+    });
+    QTest::mouseClick(form->AChHButton, Qt::LeftButton);
+    EXPECT_TRUE(firstKindOnOpen);
+    // The window opens on its first kind whatever was picked last time.
+    WhenModalOpens([&](QWidget*) { firstKindOnOpen = AChHForm->RadioGroup1->ItemIndex() == 0; });
+    QTest::mouseClick(form->AChHButton, Qt::LeftButton);
+    EXPECT_TRUE(firstKindOnOpen);
+    EXPECT_FALSE(form->ImageGrafDown->isHidden());
+    EXPECT_FALSE(form->Ramka2->isHidden());
+    EXPECT_EQ(form->ImageGrafDown->geometry(), QRect(360, 220, 273, 193));
+    TImage constant;
+    constant.resize(273, 193);
+    constant.Canvas().Font.Height = 8;
+    Signal->DrawAChH(constant, 1);
+    EXPECT_TRUE(form->ImageGrafDown->Bitmap() == constant.Bitmap());
+
+    // Page 16 makes the lower box one pixel shorter and page 14 keeps that
+    // height once page 16 has been seen: only the box's bottom edge may differ.
+    auto pageFourteen = [&] {
+        QImage now = Pixels();
+        EXPECT_EQ(form->Ramka2->geometry(), QRect(356, 216, 281, 200));
+        for (int y = 415; y <= 416; ++y)
+            for (int x = 356; x < 637; ++x)
+                now.setPixel(x, y, forward[1].pixel(x, y));
+        return now;
+    };
+    GoTo(14);
+    EXPECT_TRUE(pageFourteen() == forward[1]);
     GoTo(17);
     for (int page = 16; page >= 13; --page) {
         GoTo(page);
-        EXPECT_TRUE(Pixels() == forward[page - 13]) << "page " << page;
+        EXPECT_TRUE((page == 14 ? pageFourteen() : Pixels()) == forward[page - 13]) << "page " << page;
     }
     EXPECT_TRUE(boxes.Texts().size() == 2);
 }
@@ -759,6 +779,9 @@ protected:
     void StartTest()
     {
         Start();
+        // The test page takes over the answer box that page 17 leaves in view.
+        PageNumber = 17;
+        form->Main();
         PageNumber = 18;
         form->Main();
     }
