@@ -1,0 +1,138 @@
+// One student's whole run of the lab, on the real lesson folder: every page,
+// every experiment, and the test, through the program's own widgets.
+#include "AChHUnit.h"
+#include "AHUnit.h"
+#include "EnterDeltaUnit.h"
+#include "EnterFdUnit.h"
+#include "EnterSignalUnit.h"
+#include "ErrorUnit.h"
+#include "LessonFiles.h"
+#include "MainUnit.h"
+#include "Screen.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ock;
+
+namespace {
+
+// Runs the steps on the next modal window to open; the steps close it.
+void WhenModalOpens(std::function<void()> steps)
+{
+    QTimer::singleShot(0, [steps] {
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        steps();
+    });
+}
+
+TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
+{
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(OCK_SOURCE_DIR "/lesson")));
+    SetScreenWidthOverride(640);
+    PageNumber = QuestionNumber = Answer = 0;
+    Score = 0;
+
+    ocktest::BoxRecorder boxes;
+    // The windows in the order the program creates them.
+    auto* main = new TMainForm();
+    MainForm = main;
+    main->show();
+    EnterSignalForm = new TEnterSignalForm();
+    EnterFdForm = new TEnterFdForm();
+    EnterDeltaForm = new TEnterDeltaForm();
+    AChHForm = new TAChHForm();
+    AHForm = new TAHForm();
+    ErrorForm = new TErrorForm();
+    auto next = [&] { QTest::mouseClick(main->NextPageButton, Qt::LeftButton); };
+
+    EXPECT_FALSE(main->RichEdit->toPlainText().trimmed().isEmpty());
+    next();
+    next(); // page 3: the test signal
+    WhenModalOpens([] {
+        EnterSignalForm->EnterSignalUpDown->StepUp();
+        QTest::mouseClick(EnterSignalForm->EnterSignalButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(main->EnterSignalButton, Qt::LeftButton);
+    EXPECT_EQ(Signal->Variant, 2);
+    next();
+    next(); // page 5: sampling and reconstruction
+    WhenModalOpens([] {
+        EnterFdForm->EnterFdEdit->setText(QStringLiteral("6"));
+        QTest::mouseClick(EnterFdForm->EnterFdButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(main->EnterFdButton, Qt::LeftButton);
+    EXPECT_EQ(Signal->Fd, 3.0);
+    EXPECT_EQ(Signal->SampleCount, 12);
+    QTest::mouseClick(main->ReMakingButton, Qt::LeftButton);
+    next();
+    next();
+    next(); // page 8: quantization
+    WhenModalOpens([] { QTest::mouseClick(EnterDeltaForm->EnterDeltaButton, Qt::LeftButton); });
+    QTest::mouseClick(main->EnterDeltaButton, Qt::LeftButton);
+    EXPECT_EQ(Signal->LevelCount, 5);
+    EXPECT_FALSE(main->StringGrid1->Cell(2, 1).isEmpty());
+    next(); // page 9: coding
+    QTest::mouseClick(main->CodeButton, Qt::LeftButton);
+    next();
+    next(); // page 11: the AMI code
+    QTest::mouseClick(main->ChPIButton, Qt::LeftButton);
+    next();
+    next(); // page 13: frequency response
+    WhenModalOpens([] {
+        AChHForm->RadioGroup1->SetItemIndex(1);
+        QTest::mouseClick(AChHForm->ReturnButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(main->AChHButton, Qt::LeftButton);
+    next();
+    next(); // page 15: amplitude characteristic
+    WhenModalOpens([] {
+        AHForm->RadioGroup1->SetItemIndex(1);
+        QTest::mouseClick(AHForm->ReturnButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(main->AHButton, Qt::LeftButton);
+    EXPECT_EQ(Signal->Fd, 3.0);
+    EXPECT_EQ(Signal->SampleCount, 12);
+    next();
+    next(); // page 17: the reception path
+    QTest::mouseClick(main->TPButton, Qt::LeftButton);
+    for (QCheckBox* box : {ErrorForm->IPCheckBox, ErrorForm->DCheckBox, ErrorForm->FNCHCheckBox, ErrorForm->ISCheckBox})
+        box->click();
+    next(); // page 18: the test
+    EXPECT_FALSE(ErrorForm->isVisible());
+    EXPECT_EQ(PageNumber, 18);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+
+    for (int q = 1; q <= QuestionCount; ++q) {
+        // Every question's text is on screen, from the real lesson files.
+        EXPECT_FALSE(main->RichEdit->toPlainText().trimmed().isEmpty()) << q;
+        main->AnswerEdit->setText(QString::number(AnswerKey(q).Answer));
+        QTest::mouseClick(q < QuestionCount ? main->NextQuestionButton : main->CloseButton, Qt::LeftButton);
+    }
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Общее количествво набраных баллов:  12.   Тест пройден.")));
+    EXPECT_FALSE(main->isVisible());
+
+    for (QWidget* w : std::initializer_list<QWidget*>{ErrorForm, AHForm, AChHForm, EnterDeltaForm, EnterFdForm,
+                                                      EnterSignalForm, main})
+        delete w;
+    MainForm = nullptr;
+    EnterSignalForm = nullptr;
+    EnterFdForm = nullptr;
+    EnterDeltaForm = nullptr;
+    AChHForm = nullptr;
+    AHForm = nullptr;
+    ErrorForm = nullptr;
+    delete Signal;
+    Signal = nullptr;
+    SetScreenWidthOverride(std::nullopt);
+    QDir::setCurrent(saved);
+}
+
+} // namespace
