@@ -16,6 +16,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
+    // A cell too narrow for its text shows what fits, cut at the edge, without an ellipsis.
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
     // Display only: disabled cells keep the ordinary text colour.
     QPalette pal = palette();
     pal.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(clWindowText));
