@@ -1,8 +1,10 @@
-// The channel plots: the frequency response with the code word it lets through.
+// The channel plots: the frequency response with the code word it lets through,
+// and the amplitude characteristic with three samples carried across it.
 #include "ClassUnit.h"
 
 #include "Round.h"
 
+#include <array>
 #include <cmath>
 
 namespace ock {
@@ -33,6 +35,70 @@ void DrawChannelFrame(TCanvas& canvas, int bottom, int top, int zero)
     canvas.MoveTo(270, zero);
     canvas.LineTo(265, zero + 2);
 }
+
+// The nonlinear characteristic: the parabola -0.007 d^2 + 1.47 e, in pixels.
+// Evaluated in long double in exactly this order: at d = 30, e = 40 the value
+// lies just above 52.5 and must round up, which a double evaluation (52.5 on
+// the nose, rounded to even) would not do.
+long double Parabola(std::int32_t d, std::int32_t e)
+{
+    return -0.007L * d * d + 1.47L * e;
+}
+
+// Row of the nonlinear characteristic at column c.
+std::int32_t CurveRow(std::int32_t c) { return 115 - Row(Parabola(c - 55, c - 45)); }
+
+// The amplitude characteristic always shows the samples of a typed frequency of
+// 8. It borrows the sampling stage for that and must hand the student's own
+// sampling back however it leaves: Fd on every path; SampleCount and SampleX
+// from a fresh sampling at the student's Fd, or, when that cannot be had, as
+// they were before the call.
+class BorrowedSampling {
+public:
+    explicit BorrowedSampling(TSignal& signal)
+        : signal_(signal), fd_(signal.Fd), sampleCount_(signal.SampleCount), sampleX_(signal.SampleX)
+    {
+    }
+    ~BorrowedSampling()
+    {
+        signal_.Fd = fd_;
+        if (!resampled_) {
+            signal_.SampleCount = sampleCount_;
+            signal_.SampleX = sampleX_;
+        }
+    }
+    BorrowedSampling(const BorrowedSampling&) = delete;
+    BorrowedSampling& operator=(const BorrowedSampling&) = delete;
+
+    void SampleAt(double fd)
+    {
+        signal_.Fd = fd;
+        SampleOffScreen();
+    }
+
+    void GiveBack()
+    {
+        signal_.Fd = fd_;
+        SampleOffScreen();
+        resampled_ = true;
+    }
+
+private:
+    // The sampling draws as it goes; its figure goes to a bitmap of a control
+    // that is never shown and is gone when this returns.
+    void SampleOffScreen()
+    {
+        TImage scratch;
+        scratch.resize(273, 193);
+        signal_.DrawAIM1(scratch);
+    }
+
+    TSignal& signal_;
+    double fd_;
+    std::uint8_t sampleCount_;
+    std::array<std::int32_t, 16> sampleX_;
+    bool resampled_ = false;
+};
 
 } // namespace
 
@@ -112,6 +178,122 @@ void TSignal::DrawAChH(TImage& image, std::uint8_t kind)
     }
 
     canvas.Pen.Color = clBlack;
+}
+
+void TSignal::DrawAH(TImage& image, std::uint8_t kind)
+{
+    BorrowedSampling sampling(*this);
+    sampling.SampleAt(4.0);
+
+    ClearImage(image);
+    TCanvas& canvas = image.Canvas();
+
+    // The characteristic's frame, with the pen's width and style as found.
+    canvas.Pen.Color = clBlack;
+    canvas.MoveTo(70, 100);
+    canvas.LineTo(70, 5);
+    canvas.LineTo(68, 10);
+    canvas.MoveTo(70, 5);
+    canvas.LineTo(72, 10);
+    canvas.MoveTo(40, 80);
+    canvas.LineTo(170, 80);
+    canvas.LineTo(165, 82);
+    canvas.MoveTo(170, 80);
+    canvas.LineTo(165, 78);
+
+    canvas.Font.Color = clTeal;
+    canvas.TextOut(60, 62, QStringLiteral("0"));
+    canvas.TextOut(78, 2, QStringLiteral("Uвых,B"));
+    canvas.TextOut(150, 83, QStringLiteral("Uвх,B"));
+
+    // The input signal: time runs downwards from the origin's column.
+    canvas.Pen.Color = clBlue;
+    canvas.MoveTo(70, 105);
+    canvas.LineTo(70, 200);
+    canvas.LineTo(68, 195);
+    canvas.MoveTo(70, 200);
+    canvas.LineTo(72, 195);
+    canvas.TextOut(75, 195, QStringLiteral("t,mc"));
+    canvas.TextOut(150, 95, QStringLiteral("Uвх,B"));
+    canvas.MoveTo(60, 110);
+    canvas.LineTo(170, 110);
+    canvas.LineTo(165, 112);
+    canvas.MoveTo(170, 110);
+    canvas.LineTo(165, 108);
+    canvas.TextOut(60, 97, QStringLiteral("0"));
+
+    // The output signal: time runs to the right from the origin's row.
+    canvas.Pen.Color = clBlue;
+    canvas.MoveTo(180, 90);
+    canvas.LineTo(180, 5);
+    canvas.LineTo(178, 10);
+    canvas.MoveTo(180, 5);
+    canvas.LineTo(182, 10);
+    canvas.TextOut(190, 2, QStringLiteral("Uвых,B"));
+    canvas.MoveTo(175, 80);
+    canvas.LineTo(310, 80);
+    canvas.LineTo(305, 78);
+    canvas.MoveTo(310, 80);
+    canvas.LineTo(305, 82);
+    canvas.TextOut(290, 65, QStringLiteral("t,mc"));
+    canvas.TextOut(185, 82, QStringLiteral("0"));
+
+    for (int k = 1; k <= 3; ++k) {
+        const std::int32_t x = SampleX[k];
+        const std::int32_t o = 15 * (k - 1); // spreads the pulses apart on both time axes
+        const double s = SignalValue(x);
+        const std::int32_t v = Row(s);
+        // The projection takes 17 - v for both terms, so it runs 1 or 2 rows
+        // above the curve's own row at column 72 - v.
+        const std::int32_t r = 99 - Row(Parabola(17 - v, 17 - v));
+        const std::int32_t B = Row(static_cast<long double>(s) + 79.0L);
+
+        canvas.Pen.Color = clRed;
+        canvas.Pen.Width = 2;
+        canvas.MoveTo(o + x + 165, 80);
+        canvas.LineTo(o + x + 165, 80 + v);
+        canvas.LineTo(o + x + 173, 80 + v);
+        canvas.LineTo(o + x + 173, 80);
+        canvas.MoveTo(72, o + x + 70);
+        canvas.LineTo(72 - v, o + x + 70);
+        canvas.LineTo(72 - v, o + x + 78);
+        canvas.LineTo(72, o + x + 78);
+
+        if (kind == 1) {
+            canvas.Pen.Color = clLime;
+            canvas.MoveTo(25, 125);
+            canvas.LineTo(145, 5);
+            canvas.Pen.Color = clNavy;
+            canvas.Pen.Style = TPenStyle::Dash;
+            canvas.Pen.Width = 1;
+            canvas.MoveTo(72 - v, o + x + 65);
+            canvas.LineTo(72 - v, 80 + v);
+            canvas.LineTo(o + x + 165, 80 + v);
+            canvas.Pen.Style = TPenStyle::Solid;
+        } else if (kind == 2) {
+            canvas.Pen.Color = clLime;
+            canvas.Pen.Width = 2;
+            canvas.MoveTo(30, CurveRow(30));
+            for (std::int32_t c = 30; c <= 150; ++c)
+                canvas.LineTo(c, CurveRow(c));
+            canvas.Pen.Color = clGreen;
+            canvas.Pen.Style = TPenStyle::Dash;
+            canvas.Pen.Width = 1;
+            canvas.MoveTo(72 - v, o + x + 65);
+            canvas.LineTo(72 - v, r);
+            canvas.LineTo(o + x + 180, r);
+            // Between the linear output row and the nonlinear one. Mostly given
+            // upside down; the canvas fills those from bottom + 1 to top.
+            canvas.Brush.Color = clGreen;
+            canvas.FillRect(TRect{o + x + 164, r, o + x + 174, B});
+            canvas.Brush.Color = clWhite;
+            // The dashed style carries into the next pass; its 2-pixel lines draw
+            // solid all the same.
+        }
+    }
+    canvas.Pen.Style = TPenStyle::Solid;
+
+    sampling.GiveBack();
 }
 
 } // namespace ock
