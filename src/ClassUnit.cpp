@@ -1,4 +1,5 @@
 #include "ClassUnit.h"
+#include "ClassUnitShared.h"
 
 #include "Conversions.h"
 #include "Errors.h"
@@ -10,12 +11,10 @@ namespace ock {
 
 namespace {
 
-// Round's result is 64-bit; the plots use its low 32 bits as pixel coordinates.
-std::int32_t Row(long double value) { return static_cast<std::int32_t>(Round(value)); }
-
-// The rows that quantization and coding process; SampleX, LevelNumber and
-// CodeWords hold no more.
-constexpr int MaxRows = 15;
+using plot::CheckRowCount;
+using plot::LevelHeight;
+using plot::MaxRows;
+using plot::Row;
 
 // Column of sample instant d. TimeStep * d stays an integer product; only the
 // division is floating point, so the halves (31.5, 94.5, ...) go to even.
@@ -24,13 +23,6 @@ std::int32_t InstantColumn(double fd, int d)
     if (fd == 0.0)
         throw EZeroDivide();
     return Row(static_cast<long double>(TimeStep * d) / fd);
-}
-
-// Every stage after sampling indexes its 15-row tables by row number.
-void CheckRowCount(std::uint8_t sampleCount)
-{
-    if (sampleCount > MaxRows)
-        throw ERangeError(QStringLiteral("%1 samples do not fit the %2 rows of the tables").arg(sampleCount).arg(MaxRows));
 }
 
 } // namespace
@@ -365,9 +357,7 @@ void TSignal::DrawCode(TImage& image)
     CheckRowCount(SampleCount);
     for (int k = 1; k <= SampleCount; ++k) {
         const std::int32_t n = LevelNumber[k];
-        if (n < -16 || n > 16)
-            throw ERangeError(QStringLiteral("Level number %1 of sample %2 is out of range").arg(n).arg(k));
-        const std::int32_t height = Levels[n < 0 ? -n : n];
+        const std::int32_t height = LevelHeight(*this, k);
         auto& word = CodeWords[k];
         word[1] = n < 0 ? 0 : 1;
         const std::int32_t signedHeight = n < 0 ? -height : height;

@@ -1,6 +1,7 @@
 // The channel plots: the frequency response with the code word it lets through,
 // and the amplitude characteristic with three samples carried across it.
 #include "ClassUnit.h"
+#include "ClassUnitShared.h"
 
 #include "Round.h"
 
@@ -11,8 +12,7 @@ namespace ock {
 
 namespace {
 
-// Round's result is 64-bit; the plots use its low 32 bits as pixel coordinates.
-std::int32_t Row(long double value) { return static_cast<std::int32_t>(Round(value)); }
+using plot::Row;
 
 // The ripple of the arbitrary response, in pixels above its level, at column x.
 // The response curve and the pulse tops share it, so each pulse shows the piece

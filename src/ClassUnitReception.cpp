@@ -2,6 +2,7 @@
 // decoder's samples, the restored signal and the source signal, stacked on one
 // tall plot.
 #include "ClassUnit.h"
+#include "ClassUnitShared.h"
 
 #include "Errors.h"
 #include "Round.h"
@@ -10,29 +11,9 @@ namespace ock {
 
 namespace {
 
-// Round's result is 64-bit; the plots use its low 32 bits as pixel coordinates.
-std::int32_t Row(long double value) { return static_cast<std::int32_t>(Round(value)); }
-
-// SampleX, LevelNumber and CodeWords hold 15 rows; a larger count would read
-// past them.
-constexpr int MaxRows = 15;
-
-void CheckRows(std::uint8_t sampleCount)
-{
-    if (sampleCount > MaxRows)
-        throw ERangeError(
-            QStringLiteral("%1 samples do not fit the %2 rows of the tables").arg(sampleCount).arg(MaxRows));
-}
-
-// The height of sample k's quantization level. Levels holds 17 entries, so a
-// level number beyond +-16 would read past it.
-std::int32_t LevelHeight(const TSignal& signal, int k)
-{
-    const std::int32_t n = signal.LevelNumber[k];
-    if (n < -16 || n > 16)
-        throw ERangeError(QStringLiteral("Level number %1 of sample %2 is out of range").arg(n).arg(k));
-    return signal.Levels[n < 0 ? -n : n];
-}
+using plot::LevelHeight;
+using plot::Row;
+using plot::CheckRowCount;
 
 // The decoder's value of sample k, as a row about `zero`. The polarity comes from
 // the source at the sample, which agrees with the code word's sign bit except on
@@ -144,7 +125,7 @@ void TSignal::DrawTP(TImage& image, std::uint8_t IP, std::uint8_t D, std::uint8_
         canvas.LineTo(SampleX[1] + 4, 210 + h1);
         canvas.LineTo(SampleX[1] + 4, 210);
 
-        CheckRows(SampleCount);
+        CheckRowCount(SampleCount);
         for (int k = 2; k <= SampleCount; ++k) {
             const std::int32_t y = DecodedRow(*this, k, 210);
             canvas.MoveTo(SampleX[k], 210);
@@ -170,7 +151,7 @@ void TSignal::DrawTP(TImage& image, std::uint8_t IP, std::uint8_t D, std::uint8_
         canvas.Pen.Color = clBlue;
         canvas.Pen.Width = 2;
         canvas.MoveTo(SampleX[1] + 4, 330 + LevelHeight(*this, 1));
-        CheckRows(SampleCount);
+        CheckRowCount(SampleCount);
         for (int k = 2; k <= SampleCount - 3; ++k) {
             canvas.Pen.Width = 2;
             canvas.LineTo(SampleX[k], DecodedRow(*this, k, 330));

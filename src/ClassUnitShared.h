@@ -1,0 +1,34 @@
+// Helpers the plot sources of the signal model share; not part of its interface.
+#pragma once
+
+#include "ClassUnit.h"
+#include "Errors.h"
+#include "Round.h"
+
+namespace ock::plot {
+
+// Round's result is 64-bit; the plots use its low 32 bits as pixel coordinates.
+inline std::int32_t Row(long double value) { return static_cast<std::int32_t>(Round(value)); }
+
+// The rows that quantization and coding process; SampleX, LevelNumber and
+// CodeWords hold no more.
+constexpr int MaxRows = 15;
+
+// Every stage after sampling indexes its 15-row tables by row number.
+inline void CheckRowCount(std::uint8_t sampleCount)
+{
+    if (sampleCount > MaxRows)
+        throw ERangeError(QStringLiteral("%1 samples do not fit the %2 rows of the tables").arg(sampleCount).arg(MaxRows));
+}
+
+// The height of sample k's quantization level. Levels holds 17 entries, so a
+// level number beyond +-16 would read past it.
+inline std::int32_t LevelHeight(const TSignal& signal, int k)
+{
+    const std::int32_t n = signal.LevelNumber[k];
+    if (n < -16 || n > 16)
+        throw ERangeError(QStringLiteral("Level number %1 of sample %2 is out of range").arg(n).arg(k));
+    return signal.Levels[n < 0 ? -n : n];
+}
+
+} // namespace ock::plot
