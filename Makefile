@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
 
-.PHONY: all build run test setup configure clean
+.PHONY: all build run test bench package setup configure clean
 
 all: build
 
@@ -40,6 +40,14 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Speed figures against their floors, one table (see bench/).
+bench: build
+	./bench/run $(BUILD)
+
+# The Debian package of the lab (see packaging/).
+package: build
+	./packaging/build $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
