@@ -1,5 +1,7 @@
 // The signal, sampling-frequency and quantization-step windows, driven through
 // their real widgets.
+#include "AChHUnit.h"
+#include "AHUnit.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
@@ -239,6 +241,60 @@ TEST_F(Windows, EnterAndEscapeDoNotCloseTheWindows)
     QTest::keyClick(form->EnterFdEdit, Qt::Key_Return);
     QTest::keyClick(form->EnterFdEdit, Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible());
+}
+
+template <class Plot>
+QImage Reference(QSize size, Plot plot)
+{
+    TImage image;
+    image.resize(size);
+    plot(image);
+    return image.Bitmap();
+}
+
+TEST_F(Windows, ResponseWindowAlwaysComesBackToItsFirstKind)
+{
+    auto form = Open<TAChHForm>();
+    const auto kind = [](std::uint8_t k) {
+        return Reference(QSize(273, 193), [k](TImage& image) { Signal->DrawAChH(image, k); });
+    };
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
+    EXPECT_TRUE(form->GrafImage->Bitmap() == kind(1));
+    form->RadioGroup1->SetItemIndex(1);
+    EXPECT_TRUE(form->GrafImage->Bitmap() == kind(2));
+    // A click on the background does what showing the window does.
+    QTest::mouseClick(form->FoneImage, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
+    EXPECT_TRUE(form->GrafImage->Bitmap() == kind(1));
+    form->RadioGroup1->SetItemIndex(1);
+    QTest::mouseClick(form->ReturnButton, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    form->show();
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
+    EXPECT_TRUE(form->GrafImage->Bitmap() == kind(1));
+}
+
+TEST_F(Windows, AmplitudeWindowSamplesAtEightAndLeavesTheStudentsInstants)
+{
+    TImage sampled;
+    sampled.resize(273, 193);
+    Signal->Fd = 1.0; // typed 2
+    Signal->DrawAIM1(sampled);
+    const auto instants = Signal->SampleX;
+    auto form = Open<TAHForm>();
+    const QImage linear = Reference(QSize(313, 213), [](TImage& image) { Signal->DrawAH(image, 1); });
+    EXPECT_TRUE(form->Image1->Bitmap() == linear);
+    form->RadioGroup1->SetItemIndex(1);
+    EXPECT_TRUE(form->Image1->Bitmap() == Reference(QSize(313, 213), [](TImage& image) { Signal->DrawAH(image, 2); }));
+    // The pulses are those of frequency 8 whatever the student chose.
+    TSignal atEight = *Signal;
+    atEight.Fd = 4.0;
+    EXPECT_TRUE(Reference(QSize(313, 213), [&](TImage& image) { atEight.DrawAH(image, 1); }) == linear);
+    form->reject();
+    EXPECT_EQ(Signal->Fd, 1.0);
+    EXPECT_EQ(Signal->SampleCount, 4);
+    EXPECT_EQ(Signal->SampleX, instants);
 }
 
 } // namespace
