@@ -1,0 +1,36 @@
+// The lab's start-up, window for window as the program itself starts, ending at
+// the first complete frame of the main window (page 1).
+#include "AChHUnit.h"
+#include "AHUnit.h"
+#include "Application.h"
+#include "Dialogs.h"
+#include "EnterDeltaUnit.h"
+#include "EnterFdUnit.h"
+#include "EnterSignalUnit.h"
+#include "ErrorUnit.h"
+#include "FirstPaint.h"
+#include "MainUnit.h"
+#include "Screen.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ock::InitApplication();
+    // The screen the lab is made for, so no resolution warning holds up the
+    // start; any other box would block a headless run, so it ends the run.
+    ock::SetScreenWidthOverride(640);
+    ock::SetBoxHook([](ock::TBoxKind, const QString& text) {
+        std::fprintf(stderr, "box at start-up: %s\n", text.toUtf8().constData());
+        std::_Exit(3);
+    });
+    ock::MainForm = new ock::TMainForm();
+    ockbench::TFirstPaintExit probe(ock::MainForm);
+    ock::MainForm->showMaximized();
+    ock::EnterSignalForm = new ock::TEnterSignalForm();
+    ock::EnterFdForm = new ock::TEnterFdForm();
+    ock::EnterDeltaForm = new ock::TEnterDeltaForm();
+    ock::AChHForm = new ock::TAChHForm();
+    ock::AHForm = new ock::TAHForm();
+    ock::ErrorForm = new ock::TErrorForm();
+    return app.exec();
+}
