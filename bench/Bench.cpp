@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -278,7 +279,14 @@ struct TRow {
 QString Ms(double us) { return QString::number(us / 1000.0, 'f', 2) + QStringLiteral(" ms"); }
 QString Us(double us) { return QString::number(us, 'f', 1) + QStringLiteral(" us"); }
 QString Ratio(double r) { return QString::number(r, 'f', 2) + QStringLiteral("x"); }
-QString Verdict(bool met) { return met ? QStringLiteral("met") : QStringLiteral("MISSED"); }
+// A figure left out of the run (a benchmark filter) meets no goal and misses none.
+QString Verdict(bool met, std::initializer_list<double> figures)
+{
+    for (double f : figures)
+        if (!std::isfinite(f) || f <= 0)
+            return QStringLiteral("not measured");
+    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
+}
 
 void PrintTable(const std::vector<TRow>& rows)
 {
@@ -449,7 +457,7 @@ int main(int argc, char* argv[])
     }
     auto median = [](const std::string& key) {
         const auto it = Medians.find(key);
-        return it == Medians.end() ? 0.0 : it->second;
+        return it == Medians.end() ? std::nan("") : it->second;
     };
 
     std::vector<TRow> rows;
@@ -457,12 +465,12 @@ int main(int argc, char* argv[])
     const double bareMB = Median(bareRuns.PeakKB) / 1024, probeMB = Median(probeRuns.PeakKB) / 1024;
     rows.push_back({QStringLiteral("Start-up (%1 runs each; floor: bare Qt window)").arg(runs), {}, {}, {}, {}, {}});
     rows.push_back({QStringLiteral("  to page 1 painted"), Ms(probeMs * 1000), Ms(bareMs * 1000), Ratio(probeMs / bareMs),
-                    QStringLiteral("<= 1.3x"), Verdict(probeMs <= 1.3 * bareMs)});
+                    QStringLiteral("<= 1.3x"), Verdict(probeMs <= 1.3 * bareMs, {probeMs, bareMs})});
     if (bareMB > 0)
         rows.push_back({QStringLiteral("  peak resident memory"), QString::number(probeMB, 'f', 1) + " MB",
                         QString::number(bareMB, 'f', 1) + " MB",
                         QStringLiteral("+%1 MB").arg(probeMB - bareMB, 0, 'f', 1), QStringLiteral("<= +10 MB"),
-                        Verdict(probeMB <= bareMB + 10)});
+                        Verdict(probeMB <= bareMB + 10, {probeMB, bareMB})});
 
     rows.push_back({QStringLiteral("Page switch, Main (floor: read the page's RTF bytes, decode its JPEGs)"), {}, {},
                     {}, {}, {}});
@@ -473,14 +481,14 @@ int main(int argc, char* argv[])
         rows.push_back({QStringLiteral("  page %1 from %2, %3 picture(s)").arg(page).arg(PreviousPage(page)).arg(pictures),
                         Ms(main), Ms(floor), Ratio(main / floor),
                         QStringLiteral("<= 2x; painted %1 < 16.7 ms").arg(Ms(painted)),
-                        Verdict(main <= 2 * floor && painted < FrameMs * 1000)});
+                        Verdict(main <= 2 * floor && painted < FrameMs * 1000, {main, painted, floor})});
     }
 
     rows.push_back({QStringLiteral("Plots (floor: one ClearImage of the same canvas)"), {}, {}, {}, {}, {}});
     for (const TPlot& plot : plots) {
         const double t = median(plot.Key), floor = median(ClearKey(plot.Size));
         rows.push_back({QStringLiteral("  %1 %2x%3").arg(plot.Label).arg(plot.Size.width()).arg(plot.Size.height()),
-                        Us(t), Us(floor), Ratio(t / floor), QStringLiteral("<= 20x"), Verdict(t <= 20 * floor)});
+                        Us(t), Us(floor), Ratio(t / floor), QStringLiteral("<= 20x"), Verdict(t <= 20 * floor, {t, floor})});
     }
 
     rows.push_back({QStringLiteral("RTF reader, bytes to document (MB/s = 10^6 bytes/s)"), {}, {}, {}, {}, {}});
@@ -497,7 +505,7 @@ int main(int argc, char* argv[])
         const double perByte = t / generated[size].size();
         rows.push_back({QStringLiteral("  generated %1 KB").arg(size), mbs(generated[size].size(), t), {},
                         Ratio(perByte / perByte256), QStringLiteral("cost per byte vs 256 KB <= 1.25x"),
-                        Verdict(perByte <= 1.25 * perByte256)});
+                        Verdict(perByte <= 1.25 * perByte256, {perByte, perByte256})});
     }
     PrintTable(rows);
 
