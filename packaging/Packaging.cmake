@@ -32,11 +32,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   foreach(size IN LISTS OCKLAB_ICON_SIZES)
     list(APPEND OCKLAB_ICON_FILES ${OCKLAB_ICON_DIR}/ocklab-${size}.png)
   endforeach()
-  # Under the sanitizer build Qt's caches would be reported as leaks at exit.
   add_custom_command(OUTPUT ${OCKLAB_ICON_FILES}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${OCKLAB_ICON_DIR}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:ocklab-icon> ${OCKLAB_ICON_DIR} ${OCKLAB_ICON_SIZES}
+    COMMAND ocklab-icon ${OCKLAB_ICON_DIR} ${OCKLAB_ICON_SIZES}
     DEPENDS ocklab-icon
     COMMENT "Drawing the icon")
   add_custom_target(ocklab-icons ALL DEPENDS ${OCKLAB_ICON_FILES})
