@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the tests and the sanitizer run need.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev \
-            dpkg-dev file strace desktop-file-utils
+            dpkg-dev file strace desktop-file-utils libbenchmark-dev
 
 .PHONY: all build run test bench package setup configure clean
 
