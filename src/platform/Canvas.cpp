@@ -421,47 +421,51 @@ int TCanvas::TextHeight(const QString&) const
     return m.ascent + m.descent;
 }
 
-void TCanvas::TextOut(int x, int y, const QString& text)
-{
-    Face& face = FaceOf(Font);
-    const Metrics m = MetricsOf(Font, face);
-    if (!Ready(target_))
-        return;
-    QImage& image = *target_;
-    const Layout layout = LayoutOf(text, face, m);
-    const std::int64_t cell = m.ascent + m.descent;
-    if (Brush.Style == TBrushStyle::Solid)
-        FillClipped(image, x, y, std::int64_t(x) + layout.width, std::int64_t(y) + cell, Brush.Color);
+namespace {
 
-    // Outlines may reach a little beyond their cell (italic overhang, accents);
-    // a glyph farther than this from the bitmap cannot show and is not placed.
+// The inked pixels of a text drawn with its first cell's top-left at (0, 0):
+// a two-colour mask and where its top-left lies.
+struct TextMask {
+    QImage ink; // Format_Grayscale8, 255 where the font colour goes
+    QPoint origin;
+};
+
+// Rasterizes the outlines of glyphs placed from (x, y); only glyphs that can
+// reach `clip` (grown by a cell) are placed, so an absurdly long text costs
+// no more than what can show.
+TextMask RasterizeText(const Layout& layout, Face& face, const Metrics& m, std::int64_t x, std::int64_t y,
+                       const QRect& clip)
+{
+    const std::int64_t cell = m.ascent + m.descent;
+    // Outlines may reach a little beyond their cell (italic overhang, accents).
     const std::int64_t margin = cell + 2;
-    if (std::int64_t(y) + cell + margin < 0 || std::int64_t(y) - margin >= image.height())
-        return;
+    TextMask mask;
+    if (y + cell + margin < clip.top() || y - margin > clip.bottom())
+        return mask;
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     std::int64_t penX = x;
     for (qsizetype i = 0; i < layout.glyphs.size(); ++i) {
         const std::int64_t advance = layout.advances[static_cast<size_t>(i)];
-        if (penX + advance + margin >= 0 && penX - margin < image.width()) {
+        if (penX + advance + margin >= clip.left() && penX - margin <= clip.right()) {
             const quint32 glyph = layout.glyphs[i];
             auto cached = face.outlines.find(glyph);
             if (cached == face.outlines.end())
                 cached = face.outlines.insert(glyph, face.raw.pathForGlyph(glyph));
             QTransform place;
-            place.translate(static_cast<qreal>(penX), static_cast<qreal>(std::int64_t(y) + m.ascent));
+            place.translate(static_cast<qreal>(penX), static_cast<qreal>(y + m.ascent));
             place.scale(m.scale, m.scale);
             path.addPath(place.map(*cached));
         }
         penX += advance;
-        if (penX - margin >= image.width())
+        if (penX - margin > clip.right())
             break;
     }
     if (path.isEmpty())
-        return;
-    const QRect area = path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(image.rect());
+        return mask;
+    const QRect area = path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(clip);
     if (area.isEmpty())
-        return;
+        return mask;
     // The outline's coverage is measured by Qt's own antialiasing rasterizer and
     // every pixel covered to at least InkThreshold takes the font colour. Plain
     // centre sampling would drop the stems of an 8- to 11-pixel font, which are
@@ -474,14 +478,76 @@ void TCanvas::TextOut(int x, int y, const QString& text)
         painter.translate(-area.topLeft());
         painter.fillPath(path, Qt::white);
     }
-    const QRgb ink = Opaque(Font.Color);
-    for (int row = 0; row < area.height(); ++row) {
-        const uchar* covered = coverage.constScanLine(row);
-        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(area.top() + row)) + area.left();
-        for (int column = 0; column < area.width(); ++column)
-            if (covered[column] >= InkThreshold)
-                pixels[column] = ink;
+    for (int row = 0; row < coverage.height(); ++row) {
+        uchar* covered = coverage.scanLine(row);
+        for (int column = 0; column < coverage.width(); ++column)
+            covered[column] = covered[column] >= InkThreshold ? 255 : 0;
     }
+    mask.ink = coverage;
+    mask.origin = area.topLeft();
+    return mask;
+}
+
+// Plots draw the same few labels over and over; their masks are kept, keyed by
+// text and font. An integer shift moves every outline by whole pixels, so a
+// mask made at (0, 0) is exact anywhere.
+const TextMask& CachedMask(const QString& text, const TFont& font, const Layout& layout, Face& face, const Metrics& m)
+{
+    static QHash<QString, TextMask> cache;
+    const QString key = QStringLiteral("%1|%2|%3|").arg(font.Height).arg(int(font.Bold)).arg(int(font.Italic)) + text;
+    auto found = cache.constFind(key);
+    if (found != cache.cend())
+        return *found;
+    if (cache.size() > 1024)
+        cache.clear();
+    const std::int64_t cell = m.ascent + m.descent;
+    // Room for the whole text and its overhang, so the mask never depends on where it is drawn.
+    const int reach = static_cast<int>(std::min<std::int64_t>(layout.width + 4 * cell + 8, 1 << 20));
+    const QRect all(-2 * static_cast<int>(cell) - 4, -2 * static_cast<int>(cell) - 4, reach, 5 * static_cast<int>(cell) + 8);
+    return *cache.insert(key, RasterizeText(layout, face, m, 0, 0, all));
+}
+
+void Blit(QImage& image, const TextMask& mask, std::int64_t x, std::int64_t y, QRgb ink)
+{
+    if (mask.ink.isNull())
+        return;
+    const std::int64_t left = x + mask.origin.x();
+    const std::int64_t top = y + mask.origin.y();
+    const std::int64_t r0 = std::max<std::int64_t>(0, -top);
+    const std::int64_t r1 = std::min<std::int64_t>(mask.ink.height(), image.height() - top);
+    const std::int64_t c0 = std::max<std::int64_t>(0, -left);
+    const std::int64_t c1 = std::min<std::int64_t>(mask.ink.width(), image.width() - left);
+    for (std::int64_t row = r0; row < r1; ++row) {
+        const uchar* covered = mask.ink.constScanLine(static_cast<int>(row));
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(top + row)));
+        for (std::int64_t column = c0; column < c1; ++column)
+            if (covered[column])
+                pixels[left + column] = ink;
+    }
+}
+
+// Texts up to this length are kept as masks; longer ones are drawn afresh.
+constexpr qsizetype CachedTextLength = 64;
+
+} // namespace
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    Face& face = FaceOf(Font);
+    const Metrics m = MetricsOf(Font, face);
+    if (!Ready(target_))
+        return;
+    QImage& image = *target_;
+    const Layout layout = LayoutOf(text, face, m);
+    const std::int64_t cell = m.ascent + m.descent;
+    if (Brush.Style == TBrushStyle::Solid)
+        FillClipped(image, x, y, std::int64_t(x) + layout.width, std::int64_t(y) + cell, Brush.Color);
+    const QRgb ink = Opaque(Font.Color);
+    if (text.size() <= CachedTextLength) {
+        Blit(image, CachedMask(text, Font, layout, face, m), x, y, ink);
+        return;
+    }
+    Blit(image, RasterizeText(layout, face, m, x, y, image.rect()), 0, 0, ink);
 }
 
 } // namespace ock
