@@ -1,0 +1,378 @@
+// A lesson folder as teachers hand it over: one file cut short, emptied,
+// replaced by something else, turned into a folder or locked away. The program
+// names that file in one error box, leaves the page at that step and goes on;
+// page texts our reader can still show are shown as far as they go.
+#include "AChHUnit.h"
+#include "AHUnit.h"
+#include "EnterDeltaUnit.h"
+#include "EnterFdUnit.h"
+#include "EnterSignalUnit.h"
+#include "ErrorUnit.h"
+#include "MainUnit.h"
+#include "Screen.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <random>
+
+using namespace ock;
+
+namespace {
+
+enum class TDamage {
+    ZeroBytes,     // saved over by a crashed editor
+    HalfCut,       // copy cut off halfway
+    HeaderCut,     // copy cut off within the first bytes
+    Garbage,       // another file under this name (binary with a little text)
+    PlainText,     // a text note saved under a picture's name
+    Folder,        // a folder where the file should be
+    Unreadable,    // no read permission
+    Missing,
+};
+
+const char* DamageName(TDamage d)
+{
+    switch (d) {
+    case TDamage::ZeroBytes: return "ZeroBytes";
+    case TDamage::HalfCut: return "HalfCut";
+    case TDamage::HeaderCut: return "HeaderCut";
+    case TDamage::Garbage: return "Garbage";
+    case TDamage::PlainText: return "PlainText";
+    case TDamage::Folder: return "Folder";
+    case TDamage::Unreadable: return "Unreadable";
+    case TDamage::Missing: return "Missing";
+    }
+    return "?";
+}
+
+// Text a garbage file carries, so what the view shows of it can be found.
+const QByteArray GarbageMarker = "ocklab garbage marker";
+
+QByteArray Garbage()
+{
+    std::mt19937 random(20240611u);
+    QByteArray bytes("PK\x03\x04", 4);
+    for (int i = 0; i < 300; ++i)
+        bytes.append(char(random() & 0xff));
+    bytes.append(' ').append(GarbageMarker).append(' ');
+    for (int i = 0; i < 300; ++i)
+        bytes.append(char(random() & 0xff));
+    return bytes;
+}
+
+// The fixture's window set on a copy of the real lesson folder.
+class BrokenLesson : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QDir lesson(QStringLiteral(OCK_SOURCE_DIR "/lesson"));
+        for (const QString& name : lesson.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(lesson.filePath(name), dir.Path(name))) << name.toStdString();
+        SetScreenWidthOverride(640);
+        PageNumber = QuestionNumber = Answer = 0;
+        Score = 0;
+    }
+
+    void TearDown() override
+    {
+        if (!locked.isEmpty())
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (QWidget* w : std::initializer_list<QWidget*>{ErrorForm, AHForm, AChHForm, EnterDeltaForm, EnterFdForm,
+                                                          EnterSignalForm, MainForm})
+            delete w;
+        MainForm = nullptr;
+        EnterSignalForm = nullptr;
+        EnterFdForm = nullptr;
+        EnterDeltaForm = nullptr;
+        AChHForm = nullptr;
+        AHForm = nullptr;
+        ErrorForm = nullptr;
+        delete Signal;
+        Signal = nullptr;
+        SetScreenWidthOverride(std::nullopt);
+    }
+
+    // Damages one lesson file; false when this run cannot produce the damage.
+    bool Damage(const QString& name, TDamage damage)
+    {
+        const QString path = dir.Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray original = file.readAll();
+        file.close();
+        auto write = [&](const QByteArray& bytes) {
+            QFile out(path);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+        };
+        switch (damage) {
+        case TDamage::ZeroBytes: write({}); break;
+        case TDamage::HalfCut: write(original.left(original.size() / 2)); break;
+        case TDamage::HeaderCut: write(original.left(40)); break;
+        case TDamage::Garbage: write(Garbage()); break;
+        case TDamage::PlainText: write("This picture is still being drawn.\r\n"); break;
+        case TDamage::Folder:
+            EXPECT_TRUE(QFile::remove(path));
+            EXPECT_TRUE(QDir().mkpath(path));
+            // A folder with something in it, as an unpacked archive would leave.
+            {
+                QFile inner(path + QStringLiteral("/inner.txt"));
+                EXPECT_TRUE(inner.open(QIODevice::WriteOnly));
+            }
+            break;
+        case TDamage::Unreadable:
+            EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
+            locked = path;
+            // Whoever reads past permissions (root, some file systems) cannot have this damage.
+            if (QFile probe(path); probe.open(QIODevice::ReadOnly))
+                return false;
+            break;
+        case TDamage::Missing: EXPECT_TRUE(QFile::remove(path)); break;
+        }
+        return true;
+    }
+
+    void Start()
+    {
+        MainForm = new TMainForm();
+        MainForm->show();
+        EnterSignalForm = new TEnterSignalForm();
+        EnterFdForm = new TEnterFdForm();
+        EnterDeltaForm = new TEnterDeltaForm();
+        AChHForm = new TAChHForm();
+        AHForm = new TAHForm();
+        ErrorForm = new TErrorForm();
+    }
+
+    // Pages forward by the Next button as a student would; the quantization
+    // page's button is used on the way, so the coding page asks for nothing.
+    void GoTo(int page)
+    {
+        while (PageNumber < page) {
+            if (PageNumber == 8 && Signal->LevelCount == 0) {
+                QTimer::singleShot(0, [] {
+                    if (QApplication::activeModalWidget() == EnterDeltaForm)
+                        QTest::mouseClick(EnterDeltaForm->EnterDeltaButton, Qt::LeftButton);
+                });
+                QTest::mouseClick(MainForm->EnterDeltaButton, Qt::LeftButton);
+                ASSERT_FALSE(EnterDeltaForm->isVisible());
+            }
+            const int before = PageNumber;
+            QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
+            ASSERT_EQ(PageNumber, before + 1);
+        }
+    }
+
+    ocktest::WorkingDir dir;
+    QString locked;
+};
+
+QStringList ErrorTexts(const ocktest::BoxRecorder& boxes)
+{
+    QStringList out;
+    for (const auto& [kind, text] : boxes.boxes)
+        if (kind == TBoxKind::Error)
+            out << text;
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Files the program cannot open or decode: one error box naming the file, the
+// page stopped at that step, the next page sound.
+
+struct TFailingCase {
+    const char* file;
+    int page;
+    TDamage damage;
+    // A step of the page that comes after the file and must not have been done.
+    const char* laterStep;
+    std::function<bool()> laterStepDone;
+};
+
+void PrintTo(const TFailingCase& c, std::ostream* os)
+{
+    *os << c.file << " " << DamageName(c.damage);
+}
+
+class FailingFile : public BrokenLesson, public ::testing::WithParamInterface<TFailingCase> {};
+
+TEST_P(FailingFile, OneBoxNamingTheFileThePageStopsTheProgramGoesOn)
+{
+    const TFailingCase& c = GetParam();
+    if (!Damage(QString::fromUtf8(c.file), c.damage))
+        GTEST_SKIP() << "this user reads files without read permission";
+    ocktest::BoxRecorder boxes;
+    Start();
+    GoTo(c.page - 1);
+    ASSERT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n').toStdString();
+
+    QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
+
+    const QStringList errors = ErrorTexts(boxes);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.file))) << errors[0].toStdString();
+    EXPECT_EQ(int(PageNumber), c.page);
+    EXPECT_EQ(MainForm->windowTitle(), TMainForm::TitleFor(c.page));
+    EXPECT_FALSE(c.laterStepDone()) << c.laterStep;
+
+    // The program goes on: the next page opens without a word.
+    QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
+    EXPECT_EQ(int(PageNumber), c.page + 1);
+    EXPECT_EQ(ErrorTexts(boxes).size(), 1) << ErrorTexts(boxes).join('\n').toStdString();
+    EXPECT_FALSE(MainForm->RichEdit->toPlainText().trimmed().isEmpty());
+}
+
+bool PredPageButtonShown() { return !MainForm->PredPageButton->isHidden(); }
+bool LowerPictureLoaded() { return !MainForm->ImagePicDown->Picture().isNull(); }
+// Page 3's lower picture stays in its control unless page 4 loads its own.
+bool Page4LowerPictureLoaded()
+{
+    return MainForm->ImagePicDown->Picture() != QImage(QStringLiteral("Page3Image.jpg")).convertToFormat(QImage::Format_RGB32);
+}
+bool SamplesTaken() { return Signal->SampleCount != 0; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lesson, FailingFile,
+    ::testing::Values(
+        // Page texts.
+        TFailingCase{"страница 2.rtf", 2, TDamage::Folder, "page 2 shows the back button", PredPageButtonShown},
+        TFailingCase{"страница 2.rtf", 2, TDamage::Unreadable, "page 2 shows the back button", PredPageButtonShown},
+        TFailingCase{"страница 2.rtf", 2, TDamage::Missing, "page 2 shows the back button", PredPageButtonShown},
+        TFailingCase{"страница 6.rtf", 6, TDamage::Folder, "page 6 takes the samples", SamplesTaken},
+        // Pictures, each followed on its page by a step that can be seen.
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::ZeroBytes, "page 3 loads its lower picture", LowerPictureLoaded},
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::HeaderCut, "page 3 loads its lower picture", LowerPictureLoaded},
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::PlainText, "page 3 loads its lower picture", LowerPictureLoaded},
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::Garbage, "page 3 loads its lower picture", LowerPictureLoaded},
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::Folder, "page 3 loads its lower picture", LowerPictureLoaded},
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::Unreadable, "page 3 loads its lower picture", LowerPictureLoaded},
+        TFailingCase{"Page4UpImage.jpg", 4, TDamage::HeaderCut, "page 4 loads its lower picture", Page4LowerPictureLoaded},
+        TFailingCase{"Page6eImage.jpg", 6, TDamage::ZeroBytes, "page 6 takes the samples", SamplesTaken},
+        TFailingCase{"Page6eImage.jpg", 6, TDamage::Folder, "page 6 takes the samples", SamplesTaken},
+        TFailingCase{"Page6eImage.jpg", 6, TDamage::Unreadable, "page 6 takes the samples", SamplesTaken}),
+    [](const ::testing::TestParamInfo<TFailingCase>& info) {
+        return QString::number(info.index).toStdString() + "_" + DamageName(info.param.damage);
+    });
+
+// ---------------------------------------------------------------------------
+// Page texts our reader still shows: it never fails on a malformed RTF file, so
+// there is no box and the page runs to its end, showing what could be read.
+
+struct TShownCase {
+    TDamage damage;
+    // What the view must show, given the text of the sound file.
+    std::function<void(const QString& shown, const QString& sound)> check;
+};
+
+void PrintTo(const TShownCase& c, std::ostream* os) { *os << DamageName(c.damage); }
+
+class ShownText : public BrokenLesson, public ::testing::WithParamInterface<TShownCase> {};
+
+TEST_P(ShownText, NoBoxThePageRunsToItsEnd)
+{
+    const TShownCase& c = GetParam();
+    // The page text as the sound file shows it.
+    QString sound;
+    {
+        TRichView view;
+        view.LoadFromFile(dir.Path(QStringLiteral("страница 2.rtf")));
+        sound = view.toPlainText();
+    }
+    ASSERT_FALSE(sound.trimmed().isEmpty());
+    ASSERT_TRUE(Damage(QStringLiteral("страница 2.rtf"), c.damage));
+    ocktest::BoxRecorder boxes;
+    Start();
+
+    QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
+
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_EQ(PageNumber, 2);
+    // Page 2's last step, its picture, is done.
+    EXPECT_TRUE(PredPageButtonShown());
+    EXPECT_EQ(MainForm->ImagePicUp->Picture().size(), QImage(QStringLiteral("Page2Image.jpg")).size());
+    c.check(MainForm->RichEdit->toPlainText(), sound);
+
+    QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
+    EXPECT_EQ(PageNumber, 3);
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageText, ShownText,
+    ::testing::Values(
+        TShownCase{TDamage::ZeroBytes,
+                   [](const QString& shown, const QString&) { EXPECT_TRUE(shown.isEmpty()) << shown.toStdString(); }},
+        // Cut short: the start of the text, and nothing that is not in the sound file.
+        TShownCase{TDamage::HalfCut,
+                   [](const QString& shown, const QString& sound) {
+                       const QString start = shown.trimmed();
+                       EXPECT_FALSE(start.isEmpty());
+                       EXPECT_LT(start.size(), sound.trimmed().size());
+                       // The cut may fall inside a word; what comes before it is intact.
+                       EXPECT_TRUE(sound.startsWith(start.left(start.size() - 1).trimmed()))
+                           << "shown: " << start.toStdString();
+                   }},
+        TShownCase{TDamage::HeaderCut,
+                   // Cut before the first word: nothing to show.
+                   [](const QString& shown, const QString&) {
+                       EXPECT_TRUE(shown.trimmed().isEmpty()) << shown.toStdString();
+                   }},
+        // Not RTF at all: shown as plain text, the readable part included.
+        TShownCase{TDamage::Garbage,
+                   [](const QString& shown, const QString&) {
+                       EXPECT_TRUE(shown.contains(QString::fromLatin1(GarbageMarker))) << shown.toStdString();
+                   }}),
+    [](const ::testing::TestParamInfo<TShownCase>& info) { return std::string(DamageName(info.param.damage)); });
+
+// A picture cut off within its picture data still decodes (the missing rows
+// come out grey), so the page shows it and runs to its end.
+TEST_F(BrokenLesson, APictureCutInItsDataIsShownAsFarAsItGoes)
+{
+    const QSize whole = QImage(dir.Path(QStringLiteral("Page3eImage.jpg"))).size();
+    ASSERT_TRUE(Damage(QStringLiteral("Page3eImage.jpg"), TDamage::HalfCut));
+    ocktest::BoxRecorder boxes;
+    Start();
+    GoTo(3);
+    EXPECT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n').toStdString();
+    EXPECT_EQ(MainForm->Image3->Picture().size(), whole);
+    EXPECT_TRUE(LowerPictureLoaded());
+}
+
+// A question text that cannot be opened during the test: named in one box, the
+// answer field keeps what was typed, and the next question comes up as usual.
+TEST_F(BrokenLesson, AQuestionThatCannotBeOpenedIsNamedAndTheTestGoesOn)
+{
+    ASSERT_TRUE(Damage(QStringLiteral("вопрос 3.rtf"), TDamage::Folder));
+    ocktest::BoxRecorder boxes;
+    Start();
+    GoTo(18);
+    ASSERT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n').toStdString();
+    for (const char* answer : {"1", "2"}) {
+        MainForm->AnswerEdit->setText(QString::fromLatin1(answer));
+        QTest::mouseClick(MainForm->NextQuestionButton, Qt::LeftButton);
+    }
+    ASSERT_EQ(ErrorTexts(boxes).size(), 1) << ErrorTexts(boxes).join('\n').toStdString();
+    EXPECT_TRUE(ErrorTexts(boxes)[0].contains(QStringLiteral("вопрос 3.rtf")));
+    EXPECT_EQ(QuestionNumber, 3);
+    // Clearing the field comes after the text in the handler, so it was not done.
+    EXPECT_EQ(MainForm->AnswerEdit->text(), QStringLiteral("2"));
+
+    MainForm->AnswerEdit->setText(QStringLiteral("3"));
+    QTest::mouseClick(MainForm->NextQuestionButton, Qt::LeftButton);
+    EXPECT_EQ(QuestionNumber, 4);
+    EXPECT_EQ(ErrorTexts(boxes).size(), 1);
+    EXPECT_TRUE(MainForm->AnswerEdit->text().isEmpty());
+    // Question 3 is answered blind, but the answer is still scored against its key.
+    EXPECT_DOUBLE_EQ(Score, 0.5 + 1 + 1);
+}
+
+} // namespace
