@@ -25,6 +25,22 @@ std::int32_t InstantColumn(double fd, int d)
     return Row(static_cast<long double>(TimeStep * d) / fd);
 }
 
+// The second, small pair of axes under the plot, time along row 218, that the
+// quantization errors and the code row stand on; drawn in the pen as set.
+void DrawLowerAxes(TCanvas& canvas)
+{
+    canvas.MoveTo(0, 218);
+    canvas.LineTo(273, 218);
+    canvas.LineTo(268, 216);
+    canvas.MoveTo(273, 218);
+    canvas.LineTo(268, 220);
+    canvas.MoveTo(20, 243);
+    canvas.LineTo(20, 197);
+    canvas.LineTo(22, 202);
+    canvas.MoveTo(20, 197);
+    canvas.LineTo(18, 202);
+}
+
 } // namespace
 
 double TSignal::SignalValue(std::int32_t x) const
@@ -259,16 +275,7 @@ void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
     canvas.TextOut(253, 205, QStringLiteral("t,mc"));
 
     // The error axes below the plot.
-    canvas.MoveTo(0, 218);
-    canvas.LineTo(273, 218);
-    canvas.LineTo(268, 216);
-    canvas.MoveTo(273, 218);
-    canvas.LineTo(268, 220);
-    canvas.MoveTo(20, 243);
-    canvas.LineTo(20, 197);
-    canvas.LineTo(22, 202);
-    canvas.MoveTo(20, 197);
-    canvas.LineTo(18, 202);
+    DrawLowerAxes(canvas);
 
     canvas.Brush.Style = TBrushStyle::Solid;
     canvas.Brush.Color = clRed;
@@ -338,16 +345,7 @@ void TSignal::DrawCode(TImage& image)
 
     // The axes of the code row below the plot.
     canvas.Pen.Color = clBlack;
-    canvas.MoveTo(0, 218);
-    canvas.LineTo(273, 218);
-    canvas.LineTo(268, 216);
-    canvas.MoveTo(273, 218);
-    canvas.LineTo(268, 220);
-    canvas.MoveTo(20, 243);
-    canvas.LineTo(20, 197);
-    canvas.LineTo(22, 202);
-    canvas.MoveTo(20, 197);
-    canvas.LineTo(18, 202);
+    DrawLowerAxes(canvas);
 
     canvas.Font.Color = clGreen;
     canvas.TextOut(30, 186, QStringLiteral("ИКМ"));

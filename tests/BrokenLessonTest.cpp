@@ -10,6 +10,7 @@
 #include "ErrorUnit.h"
 #include "MainUnit.h"
 #include "Screen.h"
+#include "ProgramSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -78,26 +79,13 @@ protected:
         for (const QString& name : lesson.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(lesson.filePath(name), dir.Path(name))) << name.toStdString();
         SetScreenWidthOverride(640);
-        PageNumber = QuestionNumber = Answer = 0;
-        Score = 0;
     }
 
     void TearDown() override
     {
         if (!locked.isEmpty())
             QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        for (QWidget* w : std::initializer_list<QWidget*>{ErrorForm, AHForm, AChHForm, EnterDeltaForm, EnterFdForm,
-                                                          EnterSignalForm, MainForm})
-            delete w;
-        MainForm = nullptr;
-        EnterSignalForm = nullptr;
-        EnterFdForm = nullptr;
-        EnterDeltaForm = nullptr;
-        AChHForm = nullptr;
-        AHForm = nullptr;
-        ErrorForm = nullptr;
-        delete Signal;
-        Signal = nullptr;
+        ocktest::StopProgram();
         SetScreenWidthOverride(std::nullopt);
     }
 
@@ -141,17 +129,7 @@ protected:
         return true;
     }
 
-    void Start()
-    {
-        MainForm = new TMainForm();
-        MainForm->show();
-        EnterSignalForm = new TEnterSignalForm();
-        EnterFdForm = new TEnterFdForm();
-        EnterDeltaForm = new TEnterDeltaForm();
-        AChHForm = new TAChHForm();
-        AHForm = new TAHForm();
-        ErrorForm = new TErrorForm();
-    }
+    void Start() { ocktest::StartProgram(); }
 
     // Pages forward by the Next button as a student would; the quantization
     // page's button is used on the way, so the coding page asks for nothing.

@@ -9,6 +9,7 @@
 #include "LessonFiles.h"
 #include "MainUnit.h"
 #include "Screen.h"
+#include "ProgramSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -36,20 +37,10 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QStringLiteral(OCK_SOURCE_DIR "/lesson")));
     SetScreenWidthOverride(640);
-    PageNumber = QuestionNumber = Answer = 0;
-    Score = 0;
 
     ocktest::BoxRecorder boxes;
-    // The windows in the order the program creates them.
-    auto* main = new TMainForm();
-    MainForm = main;
-    main->show();
-    EnterSignalForm = new TEnterSignalForm();
-    EnterFdForm = new TEnterFdForm();
-    EnterDeltaForm = new TEnterDeltaForm();
-    AChHForm = new TAChHForm();
-    AHForm = new TAHForm();
-    ErrorForm = new TErrorForm();
+    ocktest::StartProgram();
+    TMainForm* main = MainForm;
     auto next = [&] { QTest::mouseClick(main->NextPageButton, Qt::LeftButton); };
 
     EXPECT_FALSE(main->RichEdit->toPlainText().trimmed().isEmpty());
@@ -119,18 +110,7 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Общее количествво набраных баллов:  12.   Тест пройден.")));
     EXPECT_FALSE(main->isVisible());
 
-    for (QWidget* w : std::initializer_list<QWidget*>{ErrorForm, AHForm, AChHForm, EnterDeltaForm, EnterFdForm,
-                                                      EnterSignalForm, main})
-        delete w;
-    MainForm = nullptr;
-    EnterSignalForm = nullptr;
-    EnterFdForm = nullptr;
-    EnterDeltaForm = nullptr;
-    AChHForm = nullptr;
-    AHForm = nullptr;
-    ErrorForm = nullptr;
-    delete Signal;
-    Signal = nullptr;
+    ocktest::StopProgram();
     SetScreenWidthOverride(std::nullopt);
     QDir::setCurrent(saved);
 }

@@ -11,6 +11,7 @@
 #include "LessonFiles.h"
 #include "MainUnit.h"
 #include "Screen.h"
+#include "ProgramSupport.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -78,12 +79,12 @@ public:
                 ADD_FAILURE() << "an empty " << (kind == TBoxKind::Error ? "error" : "message") << " box after "
                               << done_ << " actions";
         });
-        StartProgram();
+        ocktest::StartProgram();
     }
 
     ~Monkey()
     {
-        StopProgram();
+        ocktest::StopProgram();
         ocktest::InstallFailingBoxHook();
     }
 
@@ -106,36 +107,6 @@ public:
     const std::set<std::string>& Windows() const { return windows_; }
 
 private:
-    static void StartProgram()
-    {
-        PageNumber = QuestionNumber = Answer = 0;
-        Score = 0;
-        MainForm = new TMainForm();
-        MainForm->show();
-        EnterSignalForm = new TEnterSignalForm();
-        EnterFdForm = new TEnterFdForm();
-        EnterDeltaForm = new TEnterDeltaForm();
-        AChHForm = new TAChHForm();
-        AHForm = new TAHForm();
-        ErrorForm = new TErrorForm();
-    }
-
-    static void StopProgram()
-    {
-        for (QWidget* w : std::initializer_list<QWidget*>{ErrorForm, AHForm, AChHForm, EnterDeltaForm, EnterFdForm,
-                                                          EnterSignalForm, MainForm})
-            delete w;
-        MainForm = nullptr;
-        EnterSignalForm = nullptr;
-        EnterFdForm = nullptr;
-        EnterDeltaForm = nullptr;
-        AChHForm = nullptr;
-        AHForm = nullptr;
-        ErrorForm = nullptr;
-        delete Signal;
-        Signal = nullptr;
-    }
-
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     // Each step posts the next before it acts, so the next one runs in whatever
@@ -163,8 +134,8 @@ private:
         ScheduleStep();
         // The student ended the program through the test; start it again.
         if (!modal && !MainForm->isVisible()) {
-            StopProgram();
-            StartProgram();
+            ocktest::StopProgram();
+            ocktest::StartProgram();
             ++restarts_;
         }
         --left_;
