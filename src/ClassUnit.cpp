@@ -16,14 +16,24 @@ using plot::LevelHeight;
 using plot::MaxRows;
 using plot::Row;
 
-// Column of sample instant d. TimeStep * d stays an integer product; only the
-// division is floating point, so the halves (31.5, 94.5, ...) go to even.
-std::int32_t InstantColumn(double fd, int d)
-{
-    if (fd == 0.0)
-        throw EZeroDivide();
-    return Row(static_cast<long double>(TimeStep * d) / fd);
-}
+// The columns of sample instants 0..count. TimeStep * d stays an integer
+// product; only the division is floating point, so the halves (31.5, 94.5, ...)
+// go to even. The plots test every column against every instant, so the
+// instants are worked out once.
+class TInstants {
+public:
+    TInstants(double fd, std::uint8_t count)
+    {
+        if (fd == 0.0)
+            throw EZeroDivide();
+        for (int d = 0; d <= count; ++d)
+            column_[static_cast<std::size_t>(d)] = Row(static_cast<long double>(TimeStep * d) / fd);
+    }
+    std::int32_t operator[](int d) const { return column_[static_cast<std::size_t>(d)]; }
+
+private:
+    std::array<std::int32_t, 256> column_{};
+};
 
 // The second, small pair of axes under the plot, time along row 218, that the
 // quantization errors and the code row stand on; drawn in the pen as set.
@@ -51,12 +61,26 @@ double TSignal::SignalValue(std::int32_t x) const
         throw EZeroDivide();
     if (x < 10)
         return 0.0;
+    const bool cacheable = x < CachedColumns;
+    if (cacheable) {
+        if (columnVariant_ != Variant) {
+            columnKnown_.reset();
+            columnVariant_ = Variant;
+        }
+        if (columnKnown_[static_cast<std::size_t>(x)])
+            return columnValue_[static_cast<std::size_t>(x)];
+    }
     const long double xl = x;
     const long double v = Variant;
     const long double a = -std::sin(xl / 12.0L);
     const long double b = std::sin((xl / 53.0L) * v) + a;
     const long double c = std::cos((xl / 16.0L) / v) + b;
-    return static_cast<double>(c * -25.0L);
+    const double value = static_cast<double>(c * -25.0L);
+    if (cacheable) {
+        columnValue_[static_cast<std::size_t>(x)] = value;
+        columnKnown_.set(static_cast<std::size_t>(x));
+    }
+    return value;
 }
 
 void TSignal::ClearImage(TImage& image)
@@ -150,6 +174,38 @@ std::int32_t TSignal::SignalRow(std::int32_t x) const
     return Row(static_cast<long double>(SignalValue(x)) + ZeroY);
 }
 
+namespace plot {
+
+void TakeSamples(TSignal& signal)
+{
+    if (signal.Fd == 0.0)
+        throw EZeroDivide();
+    const std::int32_t sampleSpacing = Row(static_cast<long double>(TimeStep) / signal.Fd);
+    // A spacing of 0 would divide by zero below; one under 16 counts more rows
+    // than the tables hold. Checked before anything is stored, so the previous
+    // sampling stays intact for the later stages.
+    if (sampleSpacing == 0)
+        throw ERangeError(QStringLiteral("Sampling frequency %1 is too high: no space between samples").arg(FloatToStr(signal.Fd)));
+    const auto sampleCount = static_cast<std::uint8_t>(253 / sampleSpacing);
+    if (sampleCount > MaxRows)
+        throw ERangeError(QStringLiteral("Sampling frequency %1 gives %2 samples; the tables hold %3")
+                              .arg(FloatToStr(signal.Fd))
+                              .arg(sampleCount)
+                              .arg(MaxRows));
+    signal.SampleCount = sampleCount;
+
+    const TInstants instants(signal.Fd, sampleCount);
+    signal.SampleX.fill(0);
+    int k = 1;
+    for (std::int32_t x = 33; x <= 220; ++x)
+        for (int d = 0; d <= sampleCount; ++d)
+            // At most 12 instants fit columns 33 to 220 at a spacing of 16 or more.
+            if (instants[d] == x)
+                signal.SampleX[k++] = x;
+}
+
+} // namespace plot
+
 void TSignal::DrawAIM1(TImage& image)
 {
     DrawSignal(image);
@@ -157,34 +213,13 @@ void TSignal::DrawAIM1(TImage& image)
     canvas.Font.Color = clBlue;
     canvas.TextOut(30, 0, QStringLiteral("Uаим-1,mB"));
 
-    if (Fd == 0.0)
-        throw EZeroDivide();
-    const std::int32_t sampleSpacing = Row(static_cast<long double>(TimeStep) / Fd);
-    // A spacing of 0 would divide by zero below; one under 16 counts more rows
-    // than the tables hold. Checked before anything is stored, so the previous
-    // sampling stays intact for the later stages.
-    if (sampleSpacing == 0)
-        throw ERangeError(QStringLiteral("Sampling frequency %1 is too high: no space between samples").arg(FloatToStr(Fd)));
-    const auto sampleCount = static_cast<std::uint8_t>(253 / sampleSpacing);
-    if (sampleCount > MaxRows)
-        throw ERangeError(QStringLiteral("Sampling frequency %1 gives %2 samples; the tables hold %3")
-                              .arg(FloatToStr(Fd))
-                              .arg(sampleCount)
-                              .arg(MaxRows));
-    SampleCount = sampleCount;
-
-    SampleX.fill(0);
-    int k = 1;
+    plot::TakeSamples(*this);
+    const TInstants instants(Fd, SampleCount);
     for (std::int32_t x = 33; x <= 220; ++x) {
         for (int d = 0; d <= SampleCount; ++d) {
-            const std::int32_t p = InstantColumn(Fd, d);
+            const std::int32_t p = instants[d];
             if (p < x && x < p + 4)
                 canvas.SetPixel(x, SignalRow(x), clBlue);
-            if (p == x) {
-                // At most 12 instants fit columns 33 to 220 at a spacing of 16 or more.
-                SampleX[k] = x;
-                ++k;
-            }
             // An instant left of the window shows its top points but no edges.
             if (p == x || (x == p + 4 && p >= 33)) {
                 canvas.Pen.Color = clBlue;
@@ -201,9 +236,10 @@ void TSignal::DrawAIM2(TImage& image)
     DrawSignal(image);
     TCanvas& canvas = image.Canvas();
     // Uses SampleCount as the last DrawAIM1 left it, even if Fd changed since.
+    const TInstants instants(Fd, SampleCount);
     for (std::int32_t x = 33; x <= 220; ++x) {
         for (int d = 0; d <= SampleCount; ++d) {
-            if (InstantColumn(Fd, d) != x)
+            if (instants[d] != x)
                 continue;
             // Named once per pulse, so a plot without pulses keeps "Uc,mB".
             canvas.Font.Color = clBlue;

@@ -7,6 +7,7 @@
 #include "StringGrid.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace ock {
@@ -48,6 +49,14 @@ public:
 
 private:
     std::int32_t SignalRow(std::int32_t x) const;
+
+    // Every plot asks for the same few hundred columns again and again, and
+    // each value costs three long-double sines; they are kept per column for
+    // the variant they were computed for.
+    static constexpr std::int32_t CachedColumns = 320;
+    mutable std::array<double, CachedColumns> columnValue_{};
+    mutable std::bitset<CachedColumns> columnKnown_{};
+    mutable std::uint8_t columnVariant_ = 0;
 };
 
 } // namespace ock

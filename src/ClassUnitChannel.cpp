@@ -84,13 +84,13 @@ public:
     }
 
 private:
-    // The sampling draws as it goes; its figure goes to a bitmap of a control
-    // that is never shown and is gone when this returns.
+    // The sampling plot would stop at a variant of 0 before it samples; so
+    // does the borrowed sampling.
     void SampleOffScreen()
     {
-        TImage scratch;
-        scratch.resize(273, 193);
-        signal_.DrawAIM1(scratch);
+        if (signal_.Variant == 0)
+            throw EZeroDivide();
+        plot::TakeSamples(signal_);
     }
 
     TSignal& signal_;

@@ -31,4 +31,9 @@ inline std::int32_t LevelHeight(const TSignal& signal, int k)
     return signal.Levels[n < 0 ? -n : n];
 }
 
+// Stores the sample instants of the signal's Fd in SampleCount and SampleX,
+// drawing nothing; the sampling plot and the borrowed sampling of the
+// amplitude characteristic both take their samples here.
+void TakeSamples(TSignal& signal);
+
 } // namespace ock::plot

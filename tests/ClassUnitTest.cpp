@@ -44,8 +44,11 @@ std::int32_t CurveRow(const TSignal& signal, int x)
 
 TEST(SignalValue, FollowsTheFormulaFromColumnTenOn)
 {
-    for (int variant = 1; variant <= 7; ++variant) {
-        const TSignal signal = SignalOf(variant);
+    // One signal through every variant and back to the first: a value kept
+    // from an earlier variant would show here.
+    TSignal signal = SignalOf(1);
+    for (int variant : {1, 2, 3, 4, 5, 6, 7, 1}) {
+        signal.Variant = static_cast<std::uint8_t>(variant);
         SCOPED_TRACE(variant);
         for (int x : {-100, 0, 9})
             EXPECT_EQ(signal.SignalValue(x), 0.0) << x;
