@@ -17,7 +17,20 @@ using plot::Row;
 // The ripple of the arbitrary response, in pixels above its level, at column x.
 // The response curve and the pulse tops share it, so each pulse shows the piece
 // of the curve above it.
-std::int32_t Ripple(std::int32_t x) { return Row(2.0L * std::sin(static_cast<long double>(x) / 2.5L)); }
+std::int32_t RippleAt(std::int32_t x) { return Row(2.0L * std::sin(static_cast<long double>(x) / 2.5L)); }
+
+// The plot asks for the same few hundred columns on every drawing.
+std::int32_t Ripple(std::int32_t x)
+{
+    constexpr std::int32_t Columns = 320;
+    static const std::array<std::int32_t, Columns> table = [] {
+        std::array<std::int32_t, Columns> t{};
+        for (std::int32_t c = 0; c < Columns; ++c)
+            t[static_cast<std::size_t>(c)] = RippleAt(c);
+        return t;
+    }();
+    return x >= 0 && x < Columns ? table[static_cast<std::size_t>(x)] : RippleAt(x);
+}
 
 // The axis pair of one of the two plots: vertical from `bottom` up to `top` at
 // column 20, time along `zero` to column 270. Drawn with the pen the canvas

@@ -32,6 +32,10 @@ void TRichView::LoadFromFile(const QString& fileName)
         delete doc;
         throw;
     }
+    // A document is laid out when the view takes it and again when the view
+    // gives it its width; a null page size makes the first a no-op, halving
+    // the cost of a page switch.
+    doc->setPageSize(QSizeF(0, 0));
     // The first document belongs to QTextEdit and goes with setDocument; the
     // ones loaded here are ours to delete.
     QTextDocument* old = document();

@@ -943,6 +943,10 @@ QTextCharFormat TRtfParser::CharFormatOf(const TCharState& state) const
             f.setFontStyleHint(font->Hint);
     }
     f.setFontPointSize(state.HalfPoints / 2.0);
+    // Rich-text boxes of the lab's era set text without kerning; without it
+    // Latin and Cyrillic need no shaping either, which halves the layout time.
+    f.setFontKerning(false);
+    f.setFontStyleStrategy(QFont::PreferNoShaping);
     f.setFontWeight(state.Bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(state.Italic);
     f.setFontStrikeOut(state.Strike);
