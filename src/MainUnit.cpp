@@ -3,6 +3,7 @@
 #include "AChHUnit.h"
 #include "AHUnit.h"
 #include "Conversions.h"
+#include "Dialog.h"
 #include "Dialogs.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
@@ -63,7 +64,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    FoneImage->LoadPicture(QStringLiteral(":/forms/FoneImage.jpg"));
+    LoadFormPicture(*FoneImage, QStringLiteral("FoneImage.jpg"), true);
     FoneImage->setGeometry(rect());
     ImagePicUp->SetAutoSize(true);
     ImagePicDown->SetAutoSize(true);

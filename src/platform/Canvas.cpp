@@ -2,12 +2,12 @@
 
 #include "Errors.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QResource>
 #include <QTransform>
 
 #include <algorithm>
@@ -125,15 +125,27 @@ const char* const FaceFiles[4] = {
     ":/fonts/LiberationSans-BoldItalic.ttf",
 };
 
+// A bundled font's bytes. Stored uncompressed, they are used where the
+// program image holds them: eight faces copied would add 3 MB to every run.
+QByteArray BundledFontData(const QString& resource)
+{
+    const QResource file(resource);
+    if (!file.isValid())
+        return {};
+    if (file.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+    return file.uncompressedData();
+}
+
 Face& FaceOf(const TFont& font)
 {
     static std::array<std::unique_ptr<Face>, 4> faces;
     const int index = (font.Bold ? 1 : 0) + (font.Italic ? 2 : 0);
     if (!faces[index]) {
-        QFile file(QString::fromLatin1(FaceFiles[index]));
-        if (!file.open(QIODevice::ReadOnly))
-            throw EError(QStringLiteral("The bundled font %1 cannot be read").arg(file.fileName()));
-        const QByteArray data = file.readAll();
+        const QString fileName = QString::fromLatin1(FaceFiles[index]);
+        const QByteArray data = BundledFontData(fileName);
+        if (data.isEmpty())
+            throw EError(QStringLiteral("The bundled font %1 cannot be read").arg(fileName));
         const QByteArray head = Table(data, "head");
         const QByteArray hhea = Table(data, "hhea");
         auto face = std::make_unique<Face>();
@@ -145,7 +157,7 @@ Face& FaceOf(const TFont& font)
         face->raw.loadFromData(data, face->unitsPerEm, QFont::PreferNoHinting);
         if (!face->raw.isValid() || face->unitsPerEm <= 0 || face->hMetricCount <= 0
             || face->ascent + face->descent <= 0 || face->hmtx.size() < 4 * qsizetype(face->hMetricCount))
-            throw EError(QStringLiteral("The bundled font %1 cannot be used").arg(file.fileName()));
+            throw EError(QStringLiteral("The bundled font %1 cannot be used").arg(fileName));
         faces[index] = std::move(face);
     }
     return *faces[index];
@@ -214,13 +226,19 @@ QString BundledFontFamily()
     static const QString family = [] {
         QString name;
         for (const char* file : FaceFiles) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+            const int id = AddBundledFont(QString::fromLatin1(file));
             if (name.isEmpty() && id >= 0)
                 name = QFontDatabase::applicationFontFamilies(id).value(0);
         }
         return name.isEmpty() ? QStringLiteral("Liberation Sans") : name;
     }();
     return family;
+}
+
+int AddBundledFont(const QString& resource)
+{
+    const QByteArray data = BundledFontData(resource);
+    return data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
 }
 
 void TCanvas::MoveTo(int x, int y)

@@ -78,4 +78,9 @@ private:
 // Registers the bundled sans-serif family once; returns its family name.
 QString BundledFontFamily();
 
+// Registers a font file bundled with the program (a resource path) with the
+// font database, as QFontDatabase::addApplicationFont does, but reading it in
+// place instead of copying it. Returns the font id, -1 on failure.
+int AddBundledFont(const QString& resource);
+
 } // namespace ock

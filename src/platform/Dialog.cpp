@@ -37,9 +37,9 @@ void TDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void LoadFormPicture(TImage& image, const QString& name)
+void LoadFormPicture(TImage& image, const QString& name, bool decodeNow)
 {
-    image.LoadPicture(QStringLiteral(":/forms/") + name);
+    image.LoadBuiltInPicture(QStringLiteral(":/forms/") + name, decodeNow);
 }
 
 } // namespace ock

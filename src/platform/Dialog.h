@@ -34,7 +34,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Loads a background picture stored with the windows (a resource of the program) into an image control.
-void LoadFormPicture(TImage& image, const QString& name);
+// Loads a background picture stored with the windows (a resource of the program)
+// into an image control. decodeNow is for the main window's background, which
+// its first frame shows; the other windows' wait until they are first shown.
+void LoadFormPicture(TImage& image, const QString& name, bool decodeNow = false);
 
 } // namespace ock

@@ -3,9 +3,13 @@
 #include "Errors.h"
 #include "Picture.h"
 
+#include <QHash>
+#include <QImageReader>
 #include <QPaintEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <future>
 
 namespace ock {
 
@@ -39,19 +43,75 @@ TImage::TImage(QWidget* parent) : QWidget(parent), canvas_(&bitmap_)
 void TImage::SetAutoSize(bool on)
 {
     autoSize_ = on;
-    if (autoSize_ && !Picture().isNull())
+    if (!autoSize_)
+        return;
+    if (!hasBitmap_ && !pendingPicture_.isEmpty())
+        resize(pendingSize_);
+    else if (!Picture().isNull())
         resize(Picture().size());
+}
+
+namespace {
+
+// The program's own pictures live as long as the program; every control
+// showing one shares its pixels. Decoding never throws: a built-in picture
+// whose header read but whose pixels do not shows as nothing.
+std::shared_future<QImage> BuiltInPicture(const QString& resource, bool decodeNow)
+{
+    static QHash<QString, std::shared_future<QImage>> pictures;
+    auto it = pictures.constFind(resource);
+    if (it == pictures.constEnd()) {
+        auto decode = [resource] { return QImage(resource).convertToFormat(QImage::Format_RGB32); };
+        it = pictures.insert(resource, std::async(decodeNow ? std::launch::async : std::launch::deferred, decode).share());
+    }
+    return *it;
+}
+
+} // namespace
+
+const QImage& TImage::Picture() const
+{
+    if (hasBitmap_)
+        return bitmap_;
+    if (!pendingPicture_.isEmpty()) {
+        // Runs while painting, where nothing may throw; see BuiltInPicture.
+        picture_ = BuiltInPicture(pendingPicture_, false).get();
+        pendingPicture_.clear();
+    }
+    return picture_;
+}
+
+void TImage::DropBitmap()
+{
+    bitmap_ = QImage();
+    bitmapSize_ = QSize();
+    hasBitmap_ = false;
 }
 
 void TImage::LoadPicture(const QString& fileName)
 {
     QImage picture = ReadPictureFile(fileName);
     picture_ = std::move(picture);
-    bitmap_ = QImage();
-    bitmapSize_ = QSize();
-    hasBitmap_ = false;
+    pendingPicture_.clear();
+    DropBitmap();
     if (autoSize_)
         resize(picture_.size());
+    update();
+}
+
+void TImage::LoadBuiltInPicture(const QString& resource, bool decodeNow)
+{
+    const QSize size = QImageReader(resource).size();
+    if (!size.isValid())
+        throw EInvalidGraphic(QStringLiteral("Picture \"%1\" cannot be read").arg(resource));
+    if (decodeNow)
+        BuiltInPicture(resource, true);
+    picture_ = QImage();
+    pendingPicture_ = resource;
+    pendingSize_ = size;
+    DropBitmap();
+    if (autoSize_)
+        resize(size);
     update();
 }
 

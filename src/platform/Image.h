@@ -29,6 +29,13 @@ public:
     // control shows. Throws EFOpenError when the file cannot be opened and
     // EInvalidGraphic when it is not a picture.
     void LoadPicture(const QString& fileName);
+    // Loads one of the program's own pictures (a resource): only its size is
+    // read now, the pixels when the control first needs them, and a picture
+    // several windows share is decoded once. Windows that start hidden cost
+    // neither time nor memory at start-up this way. With decodeNow the pixels
+    // are decoded at once on another thread, for a picture the first frame
+    // shows, while the window is still being built.
+    void LoadBuiltInPicture(const QString& resource, bool decodeNow = false);
 
     // The canvas of the bitmap, creating the bitmap (white, control size) if there is none.
     TCanvas& Canvas();
@@ -43,7 +50,7 @@ public:
     QSize BitmapSize() const { return bitmapSize_; }
 
     // What is drawn: the bitmap if there is one, else the picture.
-    const QImage& Picture() const { return hasBitmap_ ? bitmap_ : picture_; }
+    const QImage& Picture() const;
 
     static constexpr int MaxBitmapSide = 8192;
 
@@ -56,7 +63,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QImage picture_;
+    void DropBitmap();
+
+    mutable QImage picture_;
+    // A built-in picture not yet decoded, and its size.
+    mutable QString pendingPicture_;
+    QSize pendingSize_;
     QImage bitmap_;
     TCanvas canvas_;
     bool autoSize_ = false;

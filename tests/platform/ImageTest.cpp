@@ -1,6 +1,7 @@
 #include "Errors.h"
 #include "Image.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -98,6 +99,47 @@ TEST(Image, LoadPictureReplacesTheBitmapAndSizesWhenAsked)
 
     EXPECT_THROW(sized.LoadPicture(dir.filePath(QStringLiteral("missing.jpg"))), EFOpenError);
     EXPECT_EQ(sized.Picture().size(), QSize(25, 15)); // a failed load keeps the old picture
+}
+
+// The windows' own pictures: sized at once, decoded on first use, one copy of
+// the pixels for every control that shows the same picture.
+TEST(Image, BuiltInPictureIsSizedAtOnceAndItsPixelsShared)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage source(25, 15, QImage::Format_RGB32);
+    source.fill(clTeal);
+    source.setPixel(24, 14, clRed);
+    const QString file = dir.filePath(QStringLiteral("fone.png"));
+    ASSERT_TRUE(source.save(file));
+
+    TImage later, now;
+    later.SetAutoSize(true);
+    later.resize(5, 5);
+    later.Canvas().SetPixel(0, 0, clBlue);
+    later.LoadBuiltInPicture(file);
+    EXPECT_FALSE(later.HasBitmap());
+    EXPECT_EQ(later.size(), QSize(25, 15));
+    now.LoadBuiltInPicture(file, true);
+    EXPECT_EQ(later.Picture().pixel(24, 14), clRed);
+    EXPECT_EQ(later.Picture().constBits(), now.Picture().constBits());
+
+    // A picture loaded the ordinary way replaces one still waiting to be decoded.
+    TImage replaced;
+    replaced.LoadBuiltInPicture(file);
+    source.fill(clYellow);
+    const QString other = dir.filePath(QStringLiteral("other.png"));
+    ASSERT_TRUE(source.save(other));
+    replaced.LoadPicture(other);
+    EXPECT_EQ(replaced.Picture().pixel(0, 0), clYellow);
+
+    // Not a picture: refused at loading, the control keeps what it showed.
+    QFile junk(dir.filePath(QStringLiteral("junk.jpg")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    EXPECT_THROW(later.LoadBuiltInPicture(junk.fileName()), EInvalidGraphic);
+    EXPECT_EQ(later.Picture().pixel(0, 0), clTeal);
 }
 
 TEST(Image, PaintsAtNaturalSizeClippedAndNothingElsewhere)
