@@ -121,15 +121,6 @@ bool RunOnce(const QString& program, const QString& workDir, TStartup& into)
 
 // ---------------------------------------------------------------- pages
 
-QStringList PagePictures(int page)
-{
-    QStringList names;
-    for (const TPicturePlace& place : PagePicturePlaces())
-        if (place.Page == page)
-            names << place.Name;
-    return names;
-}
-
 int PreviousPage(int page) { return page == 1 ? PageCount : page - 1; }
 
 // Main for the page, reached from the page before it (page 1 from the test's
@@ -154,7 +145,7 @@ void PageSwitch(benchmark::State& state, int page, bool paint)
 void PageFloor(benchmark::State& state, int page)
 {
     const QString text = PageFileName(page);
-    const QStringList pictures = PagePictures(page);
+    const QStringList pictures = PagePictureNames(page);
     for (auto _ : state) {
         QFile file(text);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -477,7 +468,7 @@ int main(int argc, char* argv[])
     for (int page = 1; page <= PageCount; ++page) {
         const std::string p = std::to_string(page);
         const double main = median("page/" + p), painted = median("painted/" + p), floor = median("floor/" + p);
-        const int pictures = static_cast<int>(PagePictures(page).size());
+        const int pictures = static_cast<int>(PagePictureNames(page).size());
         rows.push_back({QStringLiteral("  page %1 from %2, %3 picture(s)").arg(page).arg(PreviousPage(page)).arg(pictures),
                         Ms(main), Ms(floor), Ratio(main / floor),
                         QStringLiteral("<= 2x; painted %1 < 16.7 ms").arg(Ms(painted)),

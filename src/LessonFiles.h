@@ -60,11 +60,13 @@ inline QList<TPicturePlace> PagePicturePlaces()
     };
 }
 
-inline QStringList PagePictureNames()
+// Every page picture's name; with a page number, those of that page.
+inline QStringList PagePictureNames(int page = 0)
 {
     QStringList names;
     for (const TPicturePlace& place : PagePicturePlaces())
-        names << place.Name;
+        if (page == 0 || place.Page == page)
+            names << place.Name;
     return names;
 }
 

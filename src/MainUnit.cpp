@@ -10,6 +10,7 @@
 #include "EnterSignalUnit.h"
 #include "ErrorUnit.h"
 #include "LessonFiles.h"
+#include "Picture.h"
 #include "Screen.h"
 
 #include <QCloseEvent>
@@ -149,6 +150,8 @@ void TMainForm::FormShow()
 void TMainForm::Main()
 {
     setWindowTitle(TitleFor(PageNumber));
+    // The page's pictures decode on other threads while its text is read.
+    PrefetchPictures(PagePictureNames(PageNumber));
     RichEdit->LoadFromFile(PageFileName(PageNumber));
     switch (PageNumber) {
     case 1: Page1(); break;

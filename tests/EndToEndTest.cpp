@@ -8,6 +8,7 @@
 #include "ErrorUnit.h"
 #include "LessonFiles.h"
 #include "MainUnit.h"
+#include "Picture.h"
 #include "Screen.h"
 #include "ProgramSupport.h"
 #include "TestSupport.h"
@@ -41,7 +42,11 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     ocktest::BoxRecorder boxes;
     ocktest::StartProgram();
     TMainForm* main = MainForm;
-    auto next = [&] { QTest::mouseClick(main->NextPageButton, Qt::LeftButton); };
+    auto next = [&] {
+        QTest::mouseClick(main->NextPageButton, Qt::LeftButton);
+        // Each page loads every picture decoded ahead for it, and no other.
+        EXPECT_TRUE(UnclaimedPictures().isEmpty()) << "page " << int(PageNumber);
+    };
 
     EXPECT_FALSE(main->RichEdit->toPlainText().trimmed().isEmpty());
     next();

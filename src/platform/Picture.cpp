@@ -5,9 +5,15 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <future>
+#include <map>
+#include <system_error>
+
 namespace ock {
 
-QImage ReadPictureFile(const QString& fileName)
+namespace {
+
+QImage DecodePictureFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -21,6 +27,50 @@ QImage ReadPictureFile(const QString& fileName)
     if (image.isNull())
         throw EInvalidGraphic(QStringLiteral("Picture \"%1\" cannot be read: %2").arg(fileName, reader.errorString()));
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Only the GUI thread touches the table; a decoding thread touches nothing
+// but its own future.
+std::map<QString, std::future<QImage>>& Prefetched()
+{
+    static std::map<QString, std::future<QImage>> table;
+    return table;
+}
+
+} // namespace
+
+QImage ReadPictureFile(const QString& fileName)
+{
+    auto& table = Prefetched();
+    if (auto it = table.find(fileName); it != table.end()) {
+        std::future<QImage> pending = std::move(it->second);
+        table.erase(it);
+        return pending.get();
+    }
+    return DecodePictureFile(fileName);
+}
+
+void PrefetchPictures(const QStringList& fileNames)
+{
+    auto& table = Prefetched();
+    table.clear();
+    for (const QString& name : fileNames) {
+        if (table.count(name) != 0)
+            continue;
+        try {
+            table.emplace(name, std::async(std::launch::async, DecodePictureFile, name));
+        } catch (const std::system_error&) {
+            // No thread to be had: the picture is read when it is asked for.
+        }
+    }
+}
+
+QStringList UnclaimedPictures()
+{
+    QStringList names;
+    for (const auto& entry : Prefetched())
+        names << entry.first;
+    return names;
 }
 
 } // namespace ock

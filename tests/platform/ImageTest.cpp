@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "Image.h"
+#include "Picture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -140,6 +141,36 @@ TEST(Image, BuiltInPictureIsSizedAtOnceAndItsPixelsShared)
     junk.close();
     EXPECT_THROW(later.LoadBuiltInPicture(junk.fileName()), EInvalidGraphic);
     EXPECT_EQ(later.Picture().pixel(0, 0), clTeal);
+}
+
+TEST(Picture, PrefetchedPicturesAreHandedOverWithTheirErrors)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage source(7, 5, QImage::Format_RGB32);
+    source.fill(clNavy);
+    const QString good = dir.filePath(QStringLiteral("good.png"));
+    const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    ASSERT_TRUE(source.save(good));
+
+    PrefetchPictures({good, missing, good});
+    EXPECT_EQ(ReadPictureFile(good).pixel(6, 4), clNavy);
+    EXPECT_EQ(UnclaimedPictures(), QStringList{missing});
+    try {
+        ReadPictureFile(missing);
+        ADD_FAILURE() << "no error for a missing picture";
+    } catch (const EFOpenError& error) {
+        EXPECT_TRUE(error.Message().contains(missing)) << error.Message().toStdString();
+    }
+    EXPECT_TRUE(UnclaimedPictures().isEmpty());
+
+    // What one page left unread is dropped by the next; the file is then read afresh.
+    PrefetchPictures({good});
+    source.fill(clMaroon);
+    ASSERT_TRUE(source.save(good));
+    PrefetchPictures({});
+    EXPECT_TRUE(UnclaimedPictures().isEmpty());
+    EXPECT_EQ(ReadPictureFile(good).pixel(0, 0), clMaroon);
 }
 
 TEST(Image, PaintsAtNaturalSizeClippedAndNothingElsewhere)
