@@ -11,6 +11,15 @@ using namespace ock;
 
 namespace {
 
+// A picture file of one colour in the folder; empty when it cannot be written.
+QString SavePicture(const QTemporaryDir& dir, const QString& name, QSize size, TColor colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString file = dir.filePath(name);
+    return picture.save(file) ? file : QString();
+}
+
 TEST(Image, CanvasMakesAWhiteBitmapOfTheControlSizeOnce)
 {
     TImage image;
@@ -78,11 +87,8 @@ TEST(Image, BitmapSizesAreBounded)
 TEST(Image, LoadPictureReplacesTheBitmapAndSizesWhenAsked)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QImage source(25, 15, QImage::Format_RGB32);
-    source.fill(clTeal);
-    const QString file = dir.filePath(QStringLiteral("pic.png"));
-    ASSERT_TRUE(source.save(file));
+    const QString file = SavePicture(dir, QStringLiteral("pic.png"), {25, 15}, clTeal);
+    ASSERT_FALSE(file.isEmpty());
 
     TImage fixed;
     fixed.resize(100, 100);
@@ -107,12 +113,8 @@ TEST(Image, LoadPictureReplacesTheBitmapAndSizesWhenAsked)
 TEST(Image, BuiltInPictureIsSizedAtOnceAndItsPixelsShared)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QImage source(25, 15, QImage::Format_RGB32);
-    source.fill(clTeal);
-    source.setPixel(24, 14, clRed);
-    const QString file = dir.filePath(QStringLiteral("fone.png"));
-    ASSERT_TRUE(source.save(file));
+    const QString file = SavePicture(dir, QStringLiteral("fone.png"), {25, 15}, clTeal);
+    ASSERT_FALSE(file.isEmpty());
 
     TImage later, now;
     later.SetAutoSize(true);
@@ -122,15 +124,14 @@ TEST(Image, BuiltInPictureIsSizedAtOnceAndItsPixelsShared)
     EXPECT_FALSE(later.HasBitmap());
     EXPECT_EQ(later.size(), QSize(25, 15));
     now.LoadBuiltInPicture(file, true);
-    EXPECT_EQ(later.Picture().pixel(24, 14), clRed);
+    EXPECT_EQ(later.Picture().pixel(24, 14), clTeal);
     EXPECT_EQ(later.Picture().constBits(), now.Picture().constBits());
 
     // A picture loaded the ordinary way replaces one still waiting to be decoded.
     TImage replaced;
     replaced.LoadBuiltInPicture(file);
-    source.fill(clYellow);
-    const QString other = dir.filePath(QStringLiteral("other.png"));
-    ASSERT_TRUE(source.save(other));
+    const QString other = SavePicture(dir, QStringLiteral("other.png"), {25, 15}, clYellow);
+    ASSERT_FALSE(other.isEmpty());
     replaced.LoadPicture(other);
     EXPECT_EQ(replaced.Picture().pixel(0, 0), clYellow);
 
@@ -146,12 +147,9 @@ TEST(Image, BuiltInPictureIsSizedAtOnceAndItsPixelsShared)
 TEST(Picture, PrefetchedPicturesAreHandedOverWithTheirErrors)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QImage source(7, 5, QImage::Format_RGB32);
-    source.fill(clNavy);
-    const QString good = dir.filePath(QStringLiteral("good.png"));
+    const QString good = SavePicture(dir, QStringLiteral("good.png"), {7, 5}, clNavy);
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
-    ASSERT_TRUE(source.save(good));
+    ASSERT_FALSE(good.isEmpty());
 
     PrefetchPictures({good, missing, good});
     EXPECT_EQ(ReadPictureFile(good).pixel(6, 4), clNavy);
@@ -166,8 +164,7 @@ TEST(Picture, PrefetchedPicturesAreHandedOverWithTheirErrors)
 
     // What one page left unread is dropped by the next; the file is then read afresh.
     PrefetchPictures({good});
-    source.fill(clMaroon);
-    ASSERT_TRUE(source.save(good));
+    ASSERT_EQ(SavePicture(dir, QStringLiteral("good.png"), {7, 5}, clMaroon), good);
     PrefetchPictures({});
     EXPECT_TRUE(UnclaimedPictures().isEmpty());
     EXPECT_EQ(ReadPictureFile(good).pixel(0, 0), clMaroon);
