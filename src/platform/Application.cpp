@@ -22,7 +22,7 @@ void InitApplication()
     QString serif = QStringLiteral("Liberation Serif");
     for (const char* face : {":/fonts/LiberationSerif-Regular.ttf", ":/fonts/LiberationSerif-Bold.ttf",
                              ":/fonts/LiberationSerif-Italic.ttf", ":/fonts/LiberationSerif-BoldItalic.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+        const int id = AddBundledFont(QString::fromLatin1(face));
         if (id >= 0)
             serif = QFontDatabase::applicationFontFamilies(id).value(0, serif);
     }
