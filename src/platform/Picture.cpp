@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -34,6 +35,11 @@ QImage DecodePictureFile(const QString& fileName)
 std::map<QString, std::future<QImage>>& Prefetched()
 {
     static std::map<QString, std::future<QImage>> table;
+    // A decoding still unclaimed when the program closes is waited for while
+    // the toolkit it uses is still there, not among the static destructors.
+    static const bool hooked = QCoreApplication::instance() != nullptr
+        && QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { table.clear(); });
+    Q_UNUSED(hooked);
     return table;
 }
 
