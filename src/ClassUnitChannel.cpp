@@ -49,17 +49,33 @@ void DrawChannelFrame(TCanvas& canvas, int bottom, int top, int zero)
     canvas.LineTo(265, zero + 2);
 }
 
-// The nonlinear characteristic: the parabola -0.007 d^2 + 1.47 e, in pixels.
-// Evaluated in long double in exactly this order: at d = 30, e = 40 the value
-// lies just above 52.5 and must round up, which a double evaluation (52.5 on
-// the nose, rounded to even) would not do.
-long double Parabola(std::int32_t d, std::int32_t e)
+// The nonlinear characteristic, -0.007 d^2 + 1.47 e, rounded to whole pixels.
+// It was first drawn in 80-bit arithmetic, where the exact halves the plot
+// reaches go to even except one: at d = 30, e = 40, 0.007 and 1.47 rounded to
+// 64 bits of mantissa leave the value just above 52.5, and it goes up to 53.
+// Worked here in thousandths of a pixel, an integer, so that every machine
+// draws the same rows whatever its long double is (a double evaluation lands
+// on 52.5 and gives 52).
+std::int32_t Parabola(std::int32_t d, std::int32_t e)
 {
-    return -0.007L * d * d + 1.47L * e;
+    // Far outside any plot the integers could overflow; there no half can be
+    // told apart anyway.
+    if (d < -100000 || d > 100000 || e < -100000 || e > 100000)
+        return Row(-0.007L * d * d + 1.47L * e);
+    const std::int64_t thousandths = -7 * std::int64_t(d) * d + 1470 * std::int64_t(e);
+    std::int64_t whole = thousandths / 1000;
+    std::int64_t rest = thousandths % 1000;
+    if (rest < 0) {
+        --whole;
+        rest += 1000;
+    }
+    if (rest > 500 || (rest == 500 && (whole % 2 != 0 || (d == 30 && e == 40))))
+        ++whole;
+    return static_cast<std::int32_t>(whole);
 }
 
 // Row of the nonlinear characteristic at column c.
-std::int32_t CurveRow(std::int32_t c) { return 115 - Row(Parabola(c - 55, c - 45)); }
+std::int32_t CurveRow(std::int32_t c) { return 115 - Parabola(c - 55, c - 45); }
 
 // The amplitude characteristic always shows the samples of a typed frequency of
 // 8. It borrows the sampling stage for that and must hand the student's own
@@ -258,7 +274,7 @@ void TSignal::DrawAH(TImage& image, std::uint8_t kind)
         const std::int32_t v = Row(s);
         // The projection takes 17 - v for both terms, so it runs 1 or 2 rows
         // above the curve's own row at column 72 - v.
-        const std::int32_t r = 99 - Row(Parabola(17 - v, 17 - v));
+        const std::int32_t r = 99 - Parabola(17 - v, 17 - v);
         const std::int32_t B = Row(static_cast<long double>(s) + 79.0L);
 
         canvas.Pen.Color = clRed;

@@ -375,7 +375,7 @@ TEST(DrawAH, NonlinearCurveRowsIncludingTheHalves)
     const TCanvas& c = image->Canvas();
     // The curve climbs to the right, so a column's topmost lime pixel is the
     // curve's own point there. Columns 35, 85 and 135 lie on or at a rounding
-    // error from a half: 133, 62 (not 63, as double precision gives) and 27.
+    // error from a half: 133, 62 (not 63, as a double evaluation gives) and 27.
     const std::pair<int, int> rows[] = {{30, 141}, {35, 133}, {55, 100}, {70, 80}, {85, 62}, {100, 48}, {135, 27}};
     for (auto [x, y] : rows)
         EXPECT_EQ(TopmostIn(c, clLime, x, 0, 213), y) << "column " << x;
