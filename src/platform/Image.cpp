@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <future>
+#include <system_error>
 
 namespace ock {
 
@@ -62,7 +63,17 @@ std::shared_future<QImage> BuiltInPicture(const QString& resource, bool decodeNo
     auto it = pictures.constFind(resource);
     if (it == pictures.constEnd()) {
         auto decode = [resource] { return QImage(resource).convertToFormat(QImage::Format_RGB32); };
-        it = pictures.insert(resource, std::async(decodeNow ? std::launch::async : std::launch::deferred, decode).share());
+        std::shared_future<QImage> picture;
+        if (decodeNow) {
+            try {
+                picture = std::async(std::launch::async, decode).share();
+            } catch (const std::system_error&) {
+                // No thread to be had: decoded when first painted, like the others.
+            }
+        }
+        if (!picture.valid())
+            picture = std::async(std::launch::deferred, decode).share();
+        it = pictures.insert(resource, picture);
     }
     return *it;
 }
