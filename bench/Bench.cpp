@@ -354,12 +354,7 @@ int main(int argc, char* argv[])
     SetBoxHook([&boxes](TBoxKind, const QString& text) { boxes << text; });
     MainForm = new TMainForm();
     MainForm->showMaximized();
-    EnterSignalForm = new TEnterSignalForm();
-    EnterFdForm = new TEnterFdForm();
-    EnterDeltaForm = new TEnterDeltaForm();
-    AChHForm = new TAChHForm();
-    AHForm = new TAHForm();
-    ErrorForm = new TErrorForm();
+    CreateOtherWindows();
     QCoreApplication::processEvents();
     if (!Signal) {
         std::fprintf(stderr, "the main window did not start the lesson\n");

@@ -1,13 +1,7 @@
 // The lab's start-up, window for window as the program itself starts, ending at
 // the first complete frame of the main window (page 1).
-#include "AChHUnit.h"
-#include "AHUnit.h"
 #include "Application.h"
 #include "Dialogs.h"
-#include "EnterDeltaUnit.h"
-#include "EnterFdUnit.h"
-#include "EnterSignalUnit.h"
-#include "ErrorUnit.h"
 #include "FirstPaint.h"
 #include "MainUnit.h"
 #include "Screen.h"
@@ -26,11 +20,6 @@ int main(int argc, char* argv[])
     ock::MainForm = new ock::TMainForm();
     ockbench::TFirstPaintExit probe(ock::MainForm);
     ock::MainForm->showMaximized();
-    ock::EnterSignalForm = new ock::TEnterSignalForm();
-    ock::EnterFdForm = new ock::TEnterFdForm();
-    ock::EnterDeltaForm = new ock::TEnterDeltaForm();
-    ock::AChHForm = new ock::TAChHForm();
-    ock::AHForm = new ock::TAHForm();
-    ock::ErrorForm = new ock::TErrorForm();
+    ock::CreateOtherWindows();
     return app.exec();
 }

@@ -11,6 +11,7 @@ namespace ock {
 
 namespace {
 
+using plot::Arrow;
 using plot::CheckRowCount;
 using plot::LevelHeight;
 using plot::MaxRows;
@@ -39,16 +40,8 @@ private:
 // quantization errors and the code row stand on; drawn in the pen as set.
 void DrawLowerAxes(TCanvas& canvas)
 {
-    canvas.MoveTo(0, 218);
-    canvas.LineTo(273, 218);
-    canvas.LineTo(268, 216);
-    canvas.MoveTo(273, 218);
-    canvas.LineTo(268, 220);
-    canvas.MoveTo(20, 243);
-    canvas.LineTo(20, 197);
-    canvas.LineTo(22, 202);
-    canvas.MoveTo(20, 197);
-    canvas.LineTo(18, 202);
+    Arrow(canvas, {0, 218}, {273, 218}, {268, 216}, {268, 220});
+    Arrow(canvas, {20, 243}, {20, 197}, {22, 202}, {18, 202});
 }
 
 } // namespace
@@ -96,20 +89,11 @@ void TSignal::DrawAxes(TImage& image)
     canvas.Pen.Color = clBlack;
 
     // Time axis, arrowhead at the right.
-    canvas.MoveTo(0, ZeroY);
-    canvas.LineTo(273, ZeroY);
-    canvas.LineTo(265, ZeroY + 3);
-    canvas.MoveTo(273, ZeroY);
-    canvas.LineTo(265, ZeroY - 3);
+    Arrow(canvas, {0, ZeroY}, {273, ZeroY}, {265, ZeroY + 3}, {265, ZeroY - 3});
 
     // Voltage axis, arrowhead at the top. It starts at row 193 whatever the
     // canvas height, so a taller canvas shows one more pixel of it.
-    canvas.MoveTo(20, 193);
-    canvas.LineTo(20, 0);
-    canvas.LineTo(22, 8);
-    canvas.MoveTo(20, 0);
-    canvas.LineTo(18, 8);
-    canvas.MoveTo(20, 0);
+    Arrow(canvas, {20, 193}, {20, 0}, {22, 8}, {18, 8});
 
     // Limit lines.
     canvas.Pen.Color = clBlack;
@@ -174,9 +158,10 @@ std::int32_t TSignal::SignalRow(std::int32_t x) const
     return Row(static_cast<long double>(SignalValue(x)) + ZeroY);
 }
 
-namespace plot {
+namespace {
 
-void TakeSamples(TSignal& signal)
+// Stores the sampling and returns its instants, which the sampling plot draws.
+TInstants TakeSamplesAt(TSignal& signal)
 {
     if (signal.Fd == 0.0)
         throw EZeroDivide();
@@ -202,7 +187,14 @@ void TakeSamples(TSignal& signal)
             // At most 12 instants fit columns 33 to 220 at a spacing of 16 or more.
             if (instants[d] == x)
                 signal.SampleX[k++] = x;
+    return instants;
 }
+
+} // namespace
+
+namespace plot {
+
+void TakeSamples(TSignal& signal) { TakeSamplesAt(signal); }
 
 } // namespace plot
 
@@ -213,8 +205,7 @@ void TSignal::DrawAIM1(TImage& image)
     canvas.Font.Color = clBlue;
     canvas.TextOut(30, 0, QStringLiteral("Uаим-1,mB"));
 
-    plot::TakeSamples(*this);
-    const TInstants instants(Fd, SampleCount);
+    const TInstants instants = TakeSamplesAt(*this);
     for (std::int32_t x = 33; x <= 220; ++x) {
         for (int d = 0; d <= SampleCount; ++d) {
             const std::int32_t p = instants[d];
@@ -451,16 +442,7 @@ void TSignal::DrawChPI(TImage& image, std::uint8_t mode)
     const bool withAmi = mode == 2;
 
     // The axes take the pen as the caller left it.
-    canvas.MoveTo(20, 95);
-    canvas.LineTo(20, 15);
-    canvas.LineTo(22, 20);
-    canvas.MoveTo(20, 15);
-    canvas.LineTo(18, 20);
-    canvas.MoveTo(0, 55);
-    canvas.LineTo(270, 55);
-    canvas.LineTo(265, 53);
-    canvas.MoveTo(270, 55);
-    canvas.LineTo(265, 57);
+    plot::DrawChannelFrame(canvas, 95, 15, 55);
 
     canvas.Font.Color = clGreen;
     canvas.TextOut(30, 10, QStringLiteral("ИКМ"));
@@ -468,16 +450,7 @@ void TSignal::DrawChPI(TImage& image, std::uint8_t mode)
     canvas.Font.Color = clRed;
 
     if (withAmi) {
-        canvas.MoveTo(20, 185);
-        canvas.LineTo(20, 105);
-        canvas.LineTo(22, 110);
-        canvas.MoveTo(20, 105);
-        canvas.LineTo(18, 110);
-        canvas.MoveTo(0, 145);
-        canvas.LineTo(270, 145);
-        canvas.LineTo(265, 143);
-        canvas.MoveTo(270, 145);
-        canvas.LineTo(265, 147);
+        plot::DrawChannelFrame(canvas, 185, 105, 145);
         canvas.Font.Color = clGreen;
         canvas.TextOut(30, 100, QStringLiteral("ЧПИ-код"));
         canvas.TextOut(253, 130, QStringLiteral("t,mc"));

@@ -12,6 +12,8 @@ namespace ock {
 
 namespace {
 
+using plot::Arrow;
+using plot::DrawChannelFrame;
 using plot::Row;
 
 // The ripple of the arbitrary response, in pixels above its level, at column x.
@@ -30,23 +32,6 @@ std::int32_t Ripple(std::int32_t x)
         return t;
     }();
     return x >= 0 && x < Columns ? table[static_cast<std::size_t>(x)] : RippleAt(x);
-}
-
-// The axis pair of one of the two plots: vertical from `bottom` up to `top` at
-// column 20, time along `zero` to column 270. Drawn with the pen the canvas
-// holds, so a pen left wide by an earlier figure draws wide frames.
-void DrawChannelFrame(TCanvas& canvas, int bottom, int top, int zero)
-{
-    canvas.MoveTo(20, bottom);
-    canvas.LineTo(20, top);
-    canvas.LineTo(22, top + 5);
-    canvas.MoveTo(20, top);
-    canvas.LineTo(18, top + 5);
-    canvas.MoveTo(0, zero);
-    canvas.LineTo(270, zero);
-    canvas.LineTo(265, zero - 2);
-    canvas.MoveTo(270, zero);
-    canvas.LineTo(265, zero + 2);
 }
 
 // The nonlinear characteristic, -0.007 d^2 + 1.47 e, rounded to whole pixels.
@@ -219,16 +204,8 @@ void TSignal::DrawAH(TImage& image, std::uint8_t kind)
 
     // The characteristic's frame, with the pen's width and style as found.
     canvas.Pen.Color = clBlack;
-    canvas.MoveTo(70, 100);
-    canvas.LineTo(70, 5);
-    canvas.LineTo(68, 10);
-    canvas.MoveTo(70, 5);
-    canvas.LineTo(72, 10);
-    canvas.MoveTo(40, 80);
-    canvas.LineTo(170, 80);
-    canvas.LineTo(165, 82);
-    canvas.MoveTo(170, 80);
-    canvas.LineTo(165, 78);
+    Arrow(canvas, {70, 100}, {70, 5}, {68, 10}, {72, 10});
+    Arrow(canvas, {40, 80}, {170, 80}, {165, 82}, {165, 78});
 
     canvas.Font.Color = clTeal;
     canvas.TextOut(60, 62, QStringLiteral("0"));
@@ -237,33 +214,17 @@ void TSignal::DrawAH(TImage& image, std::uint8_t kind)
 
     // The input signal: time runs downwards from the origin's column.
     canvas.Pen.Color = clBlue;
-    canvas.MoveTo(70, 105);
-    canvas.LineTo(70, 200);
-    canvas.LineTo(68, 195);
-    canvas.MoveTo(70, 200);
-    canvas.LineTo(72, 195);
+    Arrow(canvas, {70, 105}, {70, 200}, {68, 195}, {72, 195});
     canvas.TextOut(75, 195, QStringLiteral("t,mc"));
     canvas.TextOut(150, 95, QStringLiteral("Uвх,B"));
-    canvas.MoveTo(60, 110);
-    canvas.LineTo(170, 110);
-    canvas.LineTo(165, 112);
-    canvas.MoveTo(170, 110);
-    canvas.LineTo(165, 108);
+    Arrow(canvas, {60, 110}, {170, 110}, {165, 112}, {165, 108});
     canvas.TextOut(60, 97, QStringLiteral("0"));
 
     // The output signal: time runs to the right from the origin's row.
     canvas.Pen.Color = clBlue;
-    canvas.MoveTo(180, 90);
-    canvas.LineTo(180, 5);
-    canvas.LineTo(178, 10);
-    canvas.MoveTo(180, 5);
-    canvas.LineTo(182, 10);
+    Arrow(canvas, {180, 90}, {180, 5}, {178, 10}, {182, 10});
     canvas.TextOut(190, 2, QStringLiteral("Uвых,B"));
-    canvas.MoveTo(175, 80);
-    canvas.LineTo(310, 80);
-    canvas.LineTo(305, 78);
-    canvas.MoveTo(310, 80);
-    canvas.LineTo(305, 82);
+    Arrow(canvas, {175, 80}, {310, 80}, {305, 78}, {305, 82});
     canvas.TextOut(290, 65, QStringLiteral("t,mc"));
     canvas.TextOut(185, 82, QStringLiteral("0"));
 

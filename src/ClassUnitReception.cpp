@@ -11,6 +11,7 @@ namespace ock {
 
 namespace {
 
+using plot::Arrow;
 using plot::LevelHeight;
 using plot::Row;
 using plot::CheckRowCount;
@@ -27,20 +28,12 @@ std::int32_t DecodedRow(const TSignal& signal, int k, std::int32_t zero)
 // The time axis of a lower row, from column 10 to the arrowhead at 270.
 void DrawTimeAxis(TCanvas& canvas, int zero)
 {
-    canvas.MoveTo(10, zero);
-    canvas.LineTo(270, zero);
-    canvas.LineTo(265, zero + 2);
-    canvas.MoveTo(270, zero);
-    canvas.LineTo(265, zero - 2);
+    Arrow(canvas, {10, zero}, {270, zero}, {265, zero + 2}, {265, zero - 2});
 }
 
 void DrawVerticalAxis(TCanvas& canvas, int bottom, int top)
 {
-    canvas.MoveTo(20, bottom);
-    canvas.LineTo(20, top);
-    canvas.LineTo(18, top + 5);
-    canvas.MoveTo(20, top);
-    canvas.LineTo(22, top + 5);
+    Arrow(canvas, {20, bottom}, {20, top}, {18, top + 5}, {22, top + 5});
 }
 
 // The frame of the signal row, shared by the restored and the source signal.

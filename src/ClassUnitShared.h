@@ -5,6 +5,8 @@
 #include "Errors.h"
 #include "Round.h"
 
+#include <QPoint>
+
 namespace ock::plot {
 
 // Round's result is 64-bit; the plots use its low 32 bits as pixel coordinates.
@@ -35,5 +37,25 @@ inline std::int32_t LevelHeight(const TSignal& signal, int k)
 // drawing nothing; the sampling plot and the borrowed sampling of the
 // amplitude characteristic both take their samples here.
 void TakeSamples(TSignal& signal);
+
+// An axis or arrow from `from` to `to` with its two barbs, drawn in the pen as
+// set: the shaft ends in the first barb, then the second from the tip.
+inline void Arrow(TCanvas& canvas, QPoint from, QPoint to, QPoint firstBarb, QPoint secondBarb)
+{
+    canvas.MoveTo(from.x(), from.y());
+    canvas.LineTo(to.x(), to.y());
+    canvas.LineTo(firstBarb.x(), firstBarb.y());
+    canvas.MoveTo(to.x(), to.y());
+    canvas.LineTo(secondBarb.x(), secondBarb.y());
+}
+
+// The axis pair of the code and channel plots: vertical from `bottom` up to
+// `top` at column 20, time along `zero` to column 270. Drawn with the pen the
+// canvas holds, so a pen left wide by an earlier figure draws wide frames.
+inline void DrawChannelFrame(TCanvas& canvas, int bottom, int top, int zero)
+{
+    Arrow(canvas, {20, bottom}, {20, top}, {22, top + 5}, {18, top + 5});
+    Arrow(canvas, {0, zero}, {270, zero}, {265, zero - 2}, {265, zero + 2});
+}
 
 } // namespace ock::plot

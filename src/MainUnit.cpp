@@ -21,6 +21,16 @@
 namespace ock {
 
 TMainForm* MainForm = nullptr;
+
+void CreateOtherWindows()
+{
+    EnterSignalForm = new TEnterSignalForm();
+    EnterFdForm = new TEnterFdForm();
+    EnterDeltaForm = new TEnterDeltaForm();
+    AChHForm = new TAChHForm();
+    AHForm = new TAHForm();
+    ErrorForm = new TErrorForm();
+}
 TSignal* Signal = nullptr;
 std::uint8_t PageNumber = 0;
 std::uint8_t QuestionNumber = 0;

@@ -67,6 +67,10 @@ private:
 // Window references, filled once at start-up.
 extern TMainForm* MainForm;
 
+// Makes the six windows that come after the main one, in the program's order;
+// the main window shows itself first, so its FormShow runs before they exist.
+void CreateOtherWindows();
+
 // The one signal object, created by FormShow and kept until the program ends.
 extern TSignal* Signal;
 

@@ -1,10 +1,4 @@
-#include "AChHUnit.h"
-#include "AHUnit.h"
 #include "Application.h"
-#include "EnterDeltaUnit.h"
-#include "EnterFdUnit.h"
-#include "EnterSignalUnit.h"
-#include "ErrorUnit.h"
 #include "MainUnit.h"
 
 #include <QApplication>
@@ -17,11 +11,6 @@ int main(int argc, char* argv[])
     // FormShow runs before the parameter windows exist.
     ock::MainForm = new ock::TMainForm();
     ock::MainForm->showMaximized();
-    ock::EnterSignalForm = new ock::TEnterSignalForm();
-    ock::EnterFdForm = new ock::TEnterFdForm();
-    ock::EnterDeltaForm = new ock::TEnterDeltaForm();
-    ock::AChHForm = new ock::TAChHForm();
-    ock::AHForm = new ock::TAHForm();
-    ock::ErrorForm = new ock::TErrorForm();
+    ock::CreateOtherWindows();
     return app.exec();
 }

@@ -23,12 +23,7 @@ inline void StartProgram()
     Score = 0;
     MainForm = new TMainForm();
     MainForm->show();
-    EnterSignalForm = new TEnterSignalForm();
-    EnterFdForm = new TEnterFdForm();
-    EnterDeltaForm = new TEnterDeltaForm();
-    AChHForm = new TAChHForm();
-    AHForm = new TAHForm();
-    ErrorForm = new TErrorForm();
+    CreateOtherWindows();
 }
 
 inline void StopProgram()
