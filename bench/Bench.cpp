@@ -4,14 +4,8 @@
 //   ocklab-bench --lesson DIR --probe PROBE --bare BARE [--runs N] [benchmark flags]
 //
 // Runs on Qt's offscreen platform; DIR is the lesson folder the pages read.
-#include "AChHUnit.h"
-#include "AHUnit.h"
 #include "Application.h"
 #include "Dialogs.h"
-#include "EnterDeltaUnit.h"
-#include "EnterFdUnit.h"
-#include "EnterSignalUnit.h"
-#include "ErrorUnit.h"
 #include "LessonFiles.h"
 #include "MainUnit.h"
 #include "RtfReader.h"
@@ -496,8 +490,6 @@ int main(int argc, char* argv[])
     PrintTable(rows);
 
     Canvases.clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{ErrorForm, AHForm, AChHForm, EnterDeltaForm, EnterFdForm,
-                                                      EnterSignalForm, MainForm})
-        delete w;
+    DestroyWindows();
     return 0;
 }

@@ -194,7 +194,14 @@ TInstants TakeSamplesAt(TSignal& signal)
 
 namespace plot {
 
-void TakeSamples(TSignal& signal) { TakeSamplesAt(signal); }
+// The sampling plot stops at a variant of 0 (the signal divides by it) before
+// it samples; a sampling taken without the plot stops there too.
+void TakeSamples(TSignal& signal)
+{
+    if (signal.Variant == 0)
+        throw EZeroDivide();
+    TakeSamplesAt(signal);
+}
 
 } // namespace plot
 

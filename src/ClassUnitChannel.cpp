@@ -87,26 +87,17 @@ public:
     void SampleAt(double fd)
     {
         signal_.Fd = fd;
-        SampleOffScreen();
+        plot::TakeSamples(signal_);
     }
 
     void GiveBack()
     {
         signal_.Fd = fd_;
-        SampleOffScreen();
+        plot::TakeSamples(signal_);
         resampled_ = true;
     }
 
 private:
-    // The sampling plot would stop at a variant of 0 before it samples; so
-    // does the borrowed sampling.
-    void SampleOffScreen()
-    {
-        if (signal_.Variant == 0)
-            throw EZeroDivide();
-        plot::TakeSamples(signal_);
-    }
-
     TSignal& signal_;
     double fd_;
     std::uint8_t sampleCount_;

@@ -34,8 +34,8 @@ inline std::int32_t LevelHeight(const TSignal& signal, int k)
 }
 
 // Stores the sample instants of the signal's Fd in SampleCount and SampleX,
-// drawing nothing; the sampling plot and the borrowed sampling of the
-// amplitude characteristic both take their samples here.
+// drawing nothing, with the sampling plot's errors in its order: the borrowed
+// sampling of the amplitude characteristic takes its samples here.
 void TakeSamples(TSignal& signal);
 
 // An axis or arrow from `from` to `to` with its two barbs, drawn in the pen as

@@ -21,6 +21,11 @@
 namespace ock {
 
 TMainForm* MainForm = nullptr;
+TSignal* Signal = nullptr;
+std::uint8_t PageNumber = 0;
+std::uint8_t QuestionNumber = 0;
+std::uint8_t Answer = 0;
+double Score = 0.0;
 
 void CreateOtherWindows()
 {
@@ -31,11 +36,26 @@ void CreateOtherWindows()
     AHForm = new TAHForm();
     ErrorForm = new TErrorForm();
 }
-TSignal* Signal = nullptr;
-std::uint8_t PageNumber = 0;
-std::uint8_t QuestionNumber = 0;
-std::uint8_t Answer = 0;
-double Score = 0.0;
+
+void DestroyWindows()
+{
+    delete ErrorForm;
+    delete AHForm;
+    delete AChHForm;
+    delete EnterDeltaForm;
+    delete EnterFdForm;
+    delete EnterSignalForm;
+    delete MainForm;
+    ErrorForm = nullptr;
+    AHForm = nullptr;
+    AChHForm = nullptr;
+    EnterDeltaForm = nullptr;
+    EnterFdForm = nullptr;
+    EnterSignalForm = nullptr;
+    MainForm = nullptr;
+    delete Signal;
+    Signal = nullptr;
+}
 
 namespace {
 

@@ -71,6 +71,11 @@ extern TMainForm* MainForm;
 // the main window shows itself first, so its FormShow runs before they exist.
 void CreateOtherWindows();
 
+// Deletes the seven windows, the last made first, and the signal, and clears
+// their references: for a host that goes on after the lab (the tests, the
+// benchmark). The program itself leaves them to its end.
+void DestroyWindows();
+
 // The one signal object, created by FormShow and kept until the program ends.
 extern TSignal* Signal;
 

@@ -109,6 +109,13 @@ public:
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
+    // One of them at random; none when there are none.
+    template <class T>
+    T* PickOne(const std::vector<T*>& items)
+    {
+        return items.empty() ? nullptr : items[std::size_t(Pick(int(items.size())))];
+    }
+
     // Each step posts the next before it acts, so the next one runs in whatever
     // event loop the action opens (a modal window's own) and acts on the window
     // in front. A repeating timer would not do: Qt does not fire a timer again
@@ -183,8 +190,8 @@ private:
                 std::erase_if(buttons, [](QPushButton* b) {
                     return b == MainForm->PredPageButton || b == MainForm->NextPageButton;
                 });
-                if (!buttons.empty()) {
-                    QTest::mouseClick(buttons[std::size_t(Pick(int(buttons.size())))], Qt::LeftButton);
+                if (QPushButton* button = PickOne(buttons)) {
+                    QTest::mouseClick(button, Qt::LeftButton);
                     break;
                 }
             }
@@ -202,21 +209,17 @@ private:
 
     void ClickButton(QWidget* window)
     {
-        const auto buttons = Visible<QAbstractButton>(window);
-        if (buttons.empty())
-            return;
-        QAbstractButton* button = buttons[std::size_t(Pick(int(buttons.size())))];
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        if (QAbstractButton* button = PickOne(Visible<QAbstractButton>(window)))
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     }
 
     // Clicks into a field and types there; the keys go where the focus is,
     // which a range check may have kept in another field.
     void TypeIntoEdit(QWidget* window)
     {
-        const auto edits = Visible<QLineEdit>(window);
-        if (edits.empty())
+        QLineEdit* edit = PickOne(Visible<QLineEdit>(window));
+        if (!edit)
             return;
-        QLineEdit* edit = edits[std::size_t(Pick(int(edits.size())))];
         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
         QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != window)

@@ -2,15 +2,7 @@
 // the order the program creates them, and the lesson state back at its start.
 #pragma once
 
-#include "AChHUnit.h"
-#include "AHUnit.h"
-#include "EnterDeltaUnit.h"
-#include "EnterFdUnit.h"
-#include "EnterSignalUnit.h"
-#include "ErrorUnit.h"
 #include "MainUnit.h"
-
-#include <initializer_list>
 
 namespace ocktest {
 
@@ -26,21 +18,6 @@ inline void StartProgram()
     CreateOtherWindows();
 }
 
-inline void StopProgram()
-{
-    using namespace ock;
-    for (QWidget* w : std::initializer_list<QWidget*>{ErrorForm, AHForm, AChHForm, EnterDeltaForm, EnterFdForm,
-                                                      EnterSignalForm, MainForm})
-        delete w;
-    MainForm = nullptr;
-    EnterSignalForm = nullptr;
-    EnterFdForm = nullptr;
-    EnterDeltaForm = nullptr;
-    AChHForm = nullptr;
-    AHForm = nullptr;
-    ErrorForm = nullptr;
-    delete Signal;
-    Signal = nullptr;
-}
+inline void StopProgram() { ock::DestroyWindows(); }
 
 } // namespace ocktest

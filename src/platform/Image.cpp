@@ -41,52 +41,64 @@ TImage::TImage(QWidget* parent) : QWidget(parent), canvas_(&bitmap_)
     setAutoFillBackground(false);
 }
 
-void TImage::SetAutoSize(bool on)
-{
-    autoSize_ = on;
-    if (!autoSize_)
-        return;
-    if (!hasBitmap_ && !pendingPicture_.isEmpty())
-        resize(pendingSize_);
-    else if (!Picture().isNull())
-        resize(Picture().size());
-}
-
 namespace {
 
 // The program's own pictures live as long as the program; every control
-// showing one shares its pixels. Decoding never throws: a built-in picture
-// whose header read but whose pixels do not shows as nothing.
-std::shared_future<QImage> BuiltInPicture(const QString& resource, bool decodeNow)
+// showing one shares its size, read from the header once, and its pixels.
+// Decoding never throws: a built-in picture whose header read but whose pixels
+// do not shows as nothing.
+struct TBuiltInPicture {
+    QSize Size;
+    std::shared_future<QImage> Pixels;
+};
+
+// Throws EInvalidGraphic, and keeps nothing, when the header does not read;
+// once a picture is kept, asking for it again never throws.
+TBuiltInPicture BuiltInPicture(const QString& resource, bool decodeNow = false)
 {
-    static QHash<QString, std::shared_future<QImage>> pictures;
+    static QHash<QString, TBuiltInPicture> pictures;
     auto it = pictures.constFind(resource);
     if (it == pictures.constEnd()) {
+        const QSize size = QImageReader(resource).size();
+        if (!size.isValid())
+            throw EInvalidGraphic(QStringLiteral("Picture \"%1\" cannot be read").arg(resource));
         auto decode = [resource] { return QImage(resource).convertToFormat(QImage::Format_RGB32); };
-        std::shared_future<QImage> picture;
+        std::shared_future<QImage> pixels;
         if (decodeNow) {
             try {
-                picture = std::async(std::launch::async, decode).share();
+                pixels = std::async(std::launch::async, decode).share();
             } catch (const std::system_error&) {
                 // No thread to be had: decoded when first painted, like the others.
             }
         }
-        if (!picture.valid())
-            picture = std::async(std::launch::deferred, decode).share();
-        it = pictures.insert(resource, picture);
+        if (!pixels.valid())
+            pixels = std::async(std::launch::deferred, decode).share();
+        it = pictures.insert(resource, {size, pixels});
     }
     return *it;
 }
 
 } // namespace
 
+void TImage::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (!autoSize_)
+        return;
+    if (!hasBitmap_ && !pendingPicture_.isEmpty())
+        resize(BuiltInPicture(pendingPicture_).Size);
+    else if (!Picture().isNull())
+        resize(Picture().size());
+}
+
 const QImage& TImage::Picture() const
 {
     if (hasBitmap_)
         return bitmap_;
     if (!pendingPicture_.isEmpty()) {
-        // Runs while painting, where nothing may throw; see BuiltInPicture.
-        picture_ = BuiltInPicture(pendingPicture_, false).get();
+        // Runs while painting, where nothing may throw: the picture was taken
+        // in at loading, so this only waits for its pixels.
+        picture_ = BuiltInPicture(pendingPicture_).Pixels.get();
         pendingPicture_.clear();
     }
     return picture_;
@@ -112,14 +124,9 @@ void TImage::LoadPicture(const QString& fileName)
 
 void TImage::LoadBuiltInPicture(const QString& resource, bool decodeNow)
 {
-    const QSize size = QImageReader(resource).size();
-    if (!size.isValid())
-        throw EInvalidGraphic(QStringLiteral("Picture \"%1\" cannot be read").arg(resource));
-    if (decodeNow)
-        BuiltInPicture(resource, true);
+    const QSize size = BuiltInPicture(resource, decodeNow).Size;
     picture_ = QImage();
     pendingPicture_ = resource;
-    pendingSize_ = size;
     DropBitmap();
     if (autoSize_)
         resize(size);

@@ -66,9 +66,8 @@ private:
     void DropBitmap();
 
     mutable QImage picture_;
-    // A built-in picture not yet decoded, and its size.
+    // A built-in picture not yet decoded.
     mutable QString pendingPicture_;
-    QSize pendingSize_;
     QImage bitmap_;
     TCanvas canvas_;
     bool autoSize_ = false;
