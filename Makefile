@@ -5,10 +5,18 @@ BUILD      ?= build
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian packages the build, the tests and the sanitizer run need.
+# Debian packages the build, the tests and the sanitizer run need; the X
+# platform plugin for a real desktop; an X server, a window manager and X
+# input and screenshot tools for the desktop test; the locales students have.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
-            qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev \
-            dpkg-dev file strace desktop-file-utils libbenchmark-dev
+            qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libgtest-dev \
+            dpkg-dev file strace desktop-file-utils libbenchmark-dev \
+            locales xvfb openbox xdotool x11-utils imagemagick
+
+# The suite proves the numbers under these C library locales (comma and point).
+LOCALES := ru_RU.UTF-8 uk_UA.UTF-8 de_DE.UTF-8 en_US.UTF-8
+# The comma locale `make test` runs the suite in a second time.
+TEST_LOCALE := ru_RU.UTF-8
 
 .PHONY: all build run test bench package setup configure clean
 
@@ -29,6 +37,21 @@ setup:
 	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q --no-install-recommends $$missing || \
 	  { echo "Could not install:$$missing"; exit 1; }; \
 	fi
+	@missing=""; \
+	for l in $(LOCALES); do \
+	  locale -a 2>/dev/null | grep -qix "$$(echo $$l | sed 's/UTF-8$$/utf8/')" || missing="$$missing $$l"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Generating locales:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=""; \
+	  elif command -v sudo >/dev/null 2>&1; then SUDO="sudo"; \
+	  else echo "These locales are missing:$$missing; generate them as root (locale-gen)."; exit 1; fi; \
+	  for l in $$missing; do \
+	    if grep -q "^# *$$l UTF-8" /etc/locale.gen; then $$SUDO sed -i "s/^# *$$l UTF-8/$$l UTF-8/" /etc/locale.gen; \
+	    elif ! grep -q "^$$l UTF-8" /etc/locale.gen; then echo "$$l UTF-8" | $$SUDO tee -a /etc/locale.gen >/dev/null; fi; \
+	  done; \
+	  $$SUDO locale-gen >/dev/null || { echo "Could not generate:$$missing"; exit 1; }; \
+	fi
 
 configure: setup
 	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) $(CMAKE_ARGS); fi
@@ -39,8 +62,13 @@ build: configure
 run: build
 	cd lesson && ../$(BUILD)/ocklab
 
+# The suite in the caller's locale, then again in a comma locale (as the
+# application object takes LC_NUMERIC from the environment), then the program
+# itself on an X server with a window manager, driven by real input.
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && env -u LC_ALL -u LC_NUMERIC LANG=$(TEST_LOCALE) QT_QPA_PLATFORM=offscreen \
+	  ctest --output-on-failure -j $(JOBS)
 
 # Speed figures against their floors, one table (see bench/).
 bench: build

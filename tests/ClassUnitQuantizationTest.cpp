@@ -2,8 +2,8 @@
 #include "Conversions.h"
 #include "Errors.h"
 #include "PlotTestSupport.h"
+#include "TestSupport.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -39,17 +39,6 @@ struct Quantized {
     TSignal signal;
     std::unique_ptr<TImage> image;
     std::unique_ptr<TStringGrid> grid;
-};
-
-class RussianLocale {
-public:
-    RussianLocale() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-    ~RussianLocale() { QLocale::setDefault(saved_); }
-    RussianLocale(const RussianLocale&) = delete;
-    RussianLocale& operator=(const RussianLocale&) = delete;
-
-private:
-    QLocale saved_;
 };
 
 // One row of the start-up example: the sample, its level, and where its bar
@@ -100,7 +89,7 @@ TEST(DrawQuantization, StartUpExampleLevelsAndLevelNumbers)
 
 TEST(DrawQuantization, StartUpExampleTableInTheRegionalFormat)
 {
-    const RussianLocale russian;
+    const ocktest::RegionalSettings russian("ru_RU.UTF-8");
     const Quantized q;
     const TStringGrid& g = *q.grid;
     EXPECT_EQ(g.Cell(0, 0), QStringLiteral("№"));

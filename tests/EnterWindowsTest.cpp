@@ -8,7 +8,6 @@
 #include "MainUnit.h"
 #include "TestSupport.h"
 
-#include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,8 +32,6 @@ class Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         Signal = new TSignal();
         Signal->Variant = 1;
         Signal->Fd = 4.0;
@@ -44,7 +41,6 @@ protected:
     {
         delete Signal;
         Signal = nullptr;
-        QLocale::setDefault(savedLocale);
     }
 
     // Shows a window without blocking, as the tests drive it themselves.
@@ -56,8 +52,25 @@ protected:
         QApplication::setActiveWindow(form.get());
         return form;
     }
+};
 
-    QLocale savedLocale;
+// The two number windows on each desktop the suite knows: what the student
+// types and reads is written with that desktop's separator.
+class NumberWindows : public Windows, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        settings = std::make_unique<ocktest::RegionalSettings>(GetParam());
+        Windows::SetUp();
+    }
+    void TearDown() override
+    {
+        Windows::TearDown();
+        settings.reset();
+    }
+    QString Number(const char* withComma) const { return settings->Number(withComma); }
+
+    std::unique_ptr<ocktest::RegionalSettings> settings;
 };
 
 TEST_F(Windows, SignalWindowOpensOnVariantOneAndStepsWithinOneToSeven)
@@ -129,7 +142,7 @@ TEST_F(Windows, SignalButtonClosesEvenWhenTheTextIsNotANumber)
     EXPECT_EQ(Signal->Variant, 1);
 }
 
-TEST_F(Windows, FrequencyWindowShowsTwiceFdAndStoresHalfTheTypedValue)
+TEST_P(NumberWindows, FrequencyWindowShowsTwiceFdAndStoresHalfTheTypedValue)
 {
     auto form = Open<TEnterFdForm>();
     EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("8"));
@@ -140,13 +153,16 @@ TEST_F(Windows, FrequencyWindowShowsTwiceFdAndStoresHalfTheTypedValue)
     EXPECT_EQ(Signal->Fd, 2.5);
     form->show();
     EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("5"));
+    form->EnterFdEdit->setText(Number("5,5"));
+    QTest::mouseClick(form->EnterFdButton, Qt::LeftButton);
+    EXPECT_EQ(Signal->Fd, 2.75);
     Signal->Fd = 1.25;
     form->hide();
     form->show();
-    EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(form->EnterFdEdit->text(), Number("2,5"));
 }
 
-TEST_F(Windows, LeavingAFieldOutOfRangeReportsAndComesBack)
+TEST_P(NumberWindows, LeavingAFieldOutOfRangeReportsAndComesBack)
 {
     auto fd = Open<TEnterFdForm>();
     const QString fdMessage = QStringLiteral("Частота дикретизации должна лежать в пределах от 2 до 8");
@@ -154,13 +170,13 @@ TEST_F(Windows, LeavingAFieldOutOfRangeReportsAndComesBack)
         {"2", false}, {"8", false}, {"1", true}, {"9", true}, {"8,01", true}, {"1,99", true}, {"5,5", false}};
     for (const auto& c : fdCases) {
         fd->EnterFdEdit->setFocus();
-        fd->EnterFdEdit->setText(QString::fromUtf8(c.typed));
+        fd->EnterFdEdit->setText(Number(c.typed));
         ocktest::BoxRecorder boxes;
         QTest::keyClick(fd->EnterFdEdit, Qt::Key_Tab);
         EXPECT_EQ(boxes.Texts(), c.reported ? QStringList{fdMessage} : QStringList{}) << c.typed;
         EXPECT_EQ(fd->EnterFdEdit->hasFocus(), c.reported) << c.typed;
         if (c.reported) {
-            EXPECT_EQ(fd->EnterFdEdit->selectedText(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(fd->EnterFdEdit->selectedText(), Number(c.typed));
         }
     }
     EXPECT_EQ(Signal->Fd, 4.0);
@@ -172,7 +188,7 @@ TEST_F(Windows, LeavingAFieldOutOfRangeReportsAndComesBack)
         {"0,5", false}, {"1", false}, {"0,49", true}, {"1,01", true}, {"0,75", false}};
     for (const auto& c : deltaCases) {
         delta->DeltaEdit->setFocus();
-        delta->DeltaEdit->setText(QString::fromUtf8(c.typed));
+        delta->DeltaEdit->setText(Number(c.typed));
         ocktest::BoxRecorder boxes;
         QTest::keyClick(delta->DeltaEdit, Qt::Key_Tab);
         EXPECT_EQ(boxes.Texts(), c.reported ? QStringList{deltaMessage} : QStringList{}) << c.typed;
@@ -180,7 +196,7 @@ TEST_F(Windows, LeavingAFieldOutOfRangeReportsAndComesBack)
     }
 }
 
-TEST_F(Windows, AButtonPressThatLeavesABadFieldIsNotCarriedOut)
+TEST_P(NumberWindows, AButtonPressThatLeavesABadFieldIsNotCarriedOut)
 {
     auto form = Open<TEnterFdForm>();
     form->EnterFdEdit->setFocus();
@@ -197,39 +213,41 @@ TEST_F(Windows, AButtonPressThatLeavesABadFieldIsNotCarriedOut)
     EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("8"));
 }
 
-TEST_F(Windows, WrongSeparatorGivesTheConversionErrorAndNoRangeMessage)
+TEST_P(NumberWindows, WrongSeparatorGivesTheConversionErrorAndNoRangeMessage)
 {
     auto form = Open<TEnterDeltaForm>();
     form->DeltaEdit->setFocus();
-    form->DeltaEdit->setText(QStringLiteral("0.5"));
+    const QString wrong = settings->Separator() == u',' ? QStringLiteral("0.5") : QStringLiteral("0,5");
+    const QString error = QStringLiteral("'%1' is not a valid floating point value.").arg(wrong);
+    form->DeltaEdit->setText(wrong);
     {
         ocktest::BoxRecorder boxes;
         QTest::keyClick(form->DeltaEdit, Qt::Key_Tab);
-        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("'0.5' is not a valid floating point value.")});
+        EXPECT_EQ(boxes.Texts(), QStringList{error});
         EXPECT_FALSE(form->DeltaEdit->hasFocus());
     }
     {
         // The button stores without a check; a failed conversion keeps Delta and still closes.
         ocktest::BoxRecorder boxes;
         QTest::mouseClick(form->EnterDeltaButton, Qt::LeftButton);
-        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("'0.5' is not a valid floating point value.")});
+        EXPECT_EQ(boxes.Texts(), QStringList{error});
     }
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Signal->Delta, 1.3);
 }
 
-TEST_F(Windows, StepWindowStoresThirteenTenthsOfTheStep)
+TEST_P(NumberWindows, StepWindowStoresThirteenTenthsOfTheStep)
 {
     auto form = Open<TEnterDeltaForm>();
     const struct { const char* typed; double stored; const char* shownAgain; } cases[] = {
         {"0,5", 0.65, "0,5"}, {"1", 1.3, "1"}, {"0,7", 0.91, "0,7"}};
     for (const auto& c : cases) {
         form->show();
-        form->DeltaEdit->setText(QString::fromUtf8(c.typed));
+        form->DeltaEdit->setText(Number(c.typed));
         QTest::mouseClick(form->EnterDeltaButton, Qt::LeftButton);
         EXPECT_DOUBLE_EQ(Signal->Delta, c.stored) << c.typed;
         form->show();
-        EXPECT_EQ(form->DeltaEdit->text(), QString::fromUtf8(c.shownAgain));
+        EXPECT_EQ(form->DeltaEdit->text(), Number(c.shownAgain));
         form->hide();
     }
 }
@@ -296,5 +314,8 @@ TEST_F(Windows, AmplitudeWindowSamplesAtEightAndLeavesTheStudentsInstants)
     EXPECT_EQ(Signal->SampleCount, 4);
     EXPECT_EQ(Signal->SampleX, instants);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NumberWindows, ::testing::ValuesIn(ocktest::RegionalLocales),
+                         ocktest::LocaleTestName);
 
 } // namespace

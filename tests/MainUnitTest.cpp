@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QRegion>
@@ -826,8 +825,7 @@ TEST_F(FinalTest, PageEighteenTurnsTheWindowIntoTheTest)
 
 TEST_F(FinalTest, ScoresAgainstTheKey)
 {
-    QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const ocktest::RegionalSettings russian("ru_RU.UTF-8");
     const struct { std::array<bool, 15> correct; const char* total; bool passed; } cases[] = {
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, "12", true},
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}, "8", true},
@@ -855,7 +853,6 @@ TEST_F(FinalTest, ScoresAgainstTheKey)
             EXPECT_TRUE(form->PredPageButton->isHidden());
         }
     }
-    QLocale::setDefault(saved);
 }
 
 TEST_F(FinalTest, TheButtonTurnsIntoCloseForTheLastQuestion)

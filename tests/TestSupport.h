@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
+#include <string>
 #include <utility>
 
 namespace ocktest {
@@ -62,5 +66,54 @@ private:
     QString saved_;
     QTemporaryDir dir_;
 };
+
+// The regional settings of a real desktop for the lifetime of the object: the
+// C library's locale as the application object sets it from LANG, and Qt's
+// default locale to match. Setting only Qt's default would hide every fault of
+// a conversion that listens to LC_NUMERIC.
+class RegionalSettings {
+public:
+    // name: a C library locale, "ru_RU.UTF-8" or "C"; make setup generates those the suite uses.
+    explicit RegionalSettings(const char* name) : savedQt_(QLocale())
+    {
+        if (const char* current = std::setlocale(LC_ALL, nullptr))
+            savedC_ = current;
+        if (!std::setlocale(LC_ALL, name))
+            ADD_FAILURE() << "the locale " << name << " is not generated on this machine (make setup generates it)";
+        const QString qtName = QString::fromLatin1(name).section(u'.', 0, 0);
+        QLocale::setDefault(qtName == QLatin1String("C") ? QLocale::c() : QLocale(qtName));
+    }
+    ~RegionalSettings()
+    {
+        std::setlocale(LC_ALL, savedC_.c_str());
+        QLocale::setDefault(savedQt_);
+    }
+    RegionalSettings(const RegionalSettings&) = delete;
+    RegionalSettings& operator=(const RegionalSettings&) = delete;
+
+    // The decimal separator these settings show numbers with.
+    QChar Separator() const { return QLocale().decimalPoint().front(); }
+
+    // A number written with a comma, respelled with these settings' separator.
+    QString Number(const char* withComma) const { return QString::fromUtf8(withComma).replace(u',', Separator()); }
+
+private:
+    std::string savedC_ = "C";
+    QLocale savedQt_;
+};
+
+// The desktops the suite proves the numbers on: three comma locales, a point
+// locale, and the plain C locale.
+inline const char* const RegionalLocales[] = {"ru_RU.UTF-8", "uk_UA.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "C"};
+
+// A test name for a locale parameter: ru_RU_UTF_8.
+inline std::string LocaleTestName(const ::testing::TestParamInfo<const char*>& info)
+{
+    std::string name = info.param;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
 
 } // namespace ocktest

@@ -4,9 +4,12 @@
 
 #include <QLocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <iomanip>
+#include <ios>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 namespace ock {
 
@@ -87,7 +90,7 @@ long double StrToFloat(const QString& text)
     auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
     while (i < n && text[i] == u' ')
         ++i;
-    std::string plain; // the number respelled for strtold, with a point
+    std::string plain; // the number respelled with a point, as the classic locale reads it
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
         plain += char(text[i++].unicode());
     int digits = 0;
@@ -125,10 +128,14 @@ long double StrToFloat(const QString& text)
         ++i;
     if (i != n)
         NotFloat(text);
-    // strtold reads the C locale's point, which is why the text was respelled;
-    // the program never changes LC_NUMERIC.
-    const long double value = std::strtold(plain.c_str(), nullptr);
-    if (!std::isfinite(value))
+    // The application object sets the C library's locale from the environment,
+    // so strtold would want a comma on a Russian desktop; a stream with the
+    // classic locale of its own reads the point whatever LC_NUMERIC says.
+    std::istringstream in(plain);
+    in.imbue(std::locale::classic());
+    long double value = 0;
+    in >> value;
+    if (in.fail() || !std::isfinite(value))
         NotFloat(text);
     return value;
 }
@@ -141,11 +148,14 @@ QString FloatToStr(long double value)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0)
         return QStringLiteral("0");
-    // 15 significant digits, correctly rounded by the C library.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14Le", value);
+    // 15 significant digits, correctly rounded, always with a point: the stream
+    // keeps to its classic locale where snprintf would follow LC_NUMERIC.
+    std::ostringstream out15;
+    out15.imbue(std::locale::classic());
+    out15 << std::scientific << std::setprecision(14) << value;
+    const std::string buffer = out15.str();
     // buffer: [-]d.dddddddddddddde[+-]xx
-    const char* p = buffer;
+    const char* p = buffer.c_str();
     const bool negative = *p == '-';
     if (negative)
         ++p;

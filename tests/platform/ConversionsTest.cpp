@@ -1,30 +1,15 @@
 #include "Conversions.h"
 #include "Errors.h"
 #include "Round.h"
+#include "TestSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 using namespace ock;
-
-namespace {
-
-// Puts a locale with the given decimal separator in place for one test.
-class LocaleScope {
-public:
-    explicit LocaleScope(QLocale::Language language, QLocale::Territory territory) : saved_(QLocale())
-    {
-        QLocale::setDefault(QLocale(language, territory));
-    }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
-
-} // namespace
 
 TEST(Round, HalvesGoToTheEvenNeighbour)
 {
@@ -68,43 +53,29 @@ TEST(StrToInt, RejectsWithTheQuotedText)
     }
 }
 
-TEST(StrToFloat, ReadsOnlyTheRegionalSeparator)
+// Each conversion under the real settings of a desktop: the C library's locale
+// as the application object sets it, and the regional settings to match.
+class RegionalConversions : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RegionalConversions, StrToFloatReadsOnlyTheRegionalSeparator)
 {
-    {
-        LocaleScope russian(QLocale::Russian, QLocale::Russia);
-        ASSERT_EQ(DecimalSeparator(), QChar(u','));
-        EXPECT_DOUBLE_EQ(double(StrToFloat("0,5")), 0.5);
-        EXPECT_DOUBLE_EQ(double(StrToFloat(" -2,25 ")), -2.25);
-        EXPECT_DOUBLE_EQ(double(StrToFloat("8")), 8.0);
-        EXPECT_DOUBLE_EQ(double(StrToFloat("1,5E-5")), 1.5e-5);
-        EXPECT_DOUBLE_EQ(double(StrToFloat(",5")), 0.5);
-        EXPECT_THROW(StrToFloat("0.5"), EConvertError);
+    const ocktest::RegionalSettings settings(GetParam());
+    const struct { const char* text; long double value; } cases[] = {
+        {"0,5", 0.5L}, {" -2,25 ", -2.25L}, {"8", 8.0L}, {"8,01", 8.01L}, {"1,5E-5", 1.5e-5L}, {",5", 0.5L},
+        {"5,", 5.0L}, {"0,75", 0.75L}, {"2e3", 2000.0L}, {"+1,99", 1.99L},
+    };
+    for (const auto& c : cases) {
+        const QString text = settings.Number(c.text);
+        EXPECT_EQ(StrToFloat(text), c.value) << text.toStdString();
     }
-    {
-        LocaleScope english(QLocale::English, QLocale::UnitedStates);
-        EXPECT_DOUBLE_EQ(double(StrToFloat("0.5")), 0.5);
-        EXPECT_DOUBLE_EQ(double(StrToFloat("2e3")), 2000.0);
-        EXPECT_THROW(StrToFloat("0,5"), EConvertError);
-    }
+    const QChar other = settings.Separator() == u',' ? u'.' : u',';
+    EXPECT_THROW(StrToFloat(QStringLiteral("0") + other + QStringLiteral("5")), EConvertError);
+    EXPECT_THROW(StrToFloat(settings.Number("1,,5")), EConvertError);
 }
 
-TEST(StrToFloat, RejectsWithTheQuotedText)
+TEST_P(RegionalConversions, FloatToStrWritesTheGeneralFormatWithFifteenDigits)
 {
-    LocaleScope russian(QLocale::Russian, QLocale::Russia);
-    for (const char* text : {"", " ", "-", "abc", "1,2,3", "1e", "1e+", "e5", ",", "1 2", "inf", "nan", "1e99999"}) {
-        try {
-            StrToFloat(QString::fromUtf8(text));
-            ADD_FAILURE() << "accepted " << text;
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(),
-                      QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(text)));
-        }
-    }
-}
-
-TEST(FloatToStr, GeneralFormatWithFifteenDigits)
-{
-    LocaleScope russian(QLocale::Russian, QLocale::Russia);
+    const ocktest::RegionalSettings settings(GetParam());
     const struct { long double value; const char* text; } cases[] = {
         {8.0L, "8"}, {2.5L, "2,5"}, {0.7L, "0,7"}, {6.5L, "6,5"}, {7.0L, "7"}, {0.0L, "0"}, {-0.0L, "0"},
         {-3.25L, "-3,25"}, {0.1 + 0.2, "0,3"}, {1.0L / 3.0L, "0,333333333333333"},
@@ -114,13 +85,46 @@ TEST(FloatToStr, GeneralFormatWithFifteenDigits)
         {99.99999999999999L, "100"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FloatToStr(c.value).toStdString(), std::string(c.text)) << double(c.value);
+        EXPECT_EQ(FloatToStr(c.value), settings.Number(c.text)) << double(c.value);
+    // What a window writes, it reads back to the same number.
+    for (const long double v : {0.65L * 10 / 13, 4.0L * 2, 2.5L, 27.1846153846154L})
+        EXPECT_EQ(double(StrToFloat(FloatToStr(v))), double(v)) << double(v);
 }
 
-TEST(FloatToStr, UsesThePointUnderEnglishSettings)
+INSTANTIATE_TEST_SUITE_P(Desktops, RegionalConversions, ::testing::ValuesIn(ocktest::RegionalLocales),
+                         ocktest::LocaleTestName);
+
+// The C library's locale and the regional settings can disagree (a Russian
+// desktop with English number settings, or the reverse): the regional
+// settings alone decide.
+TEST(Conversions, FollowTheRegionalSettingsNotTheCLibrary)
 {
-    LocaleScope english(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(FloatToStr(2.5L), QStringLiteral("2.5"));
-    EXPECT_EQ(FloatToStr(0.000015L), QStringLiteral("1.5E-5"));
-    EXPECT_EQ(StrToFloat(FloatToStr(0.65L)), StrToFloat(QStringLiteral("0.65")));
+    {
+        const ocktest::RegionalSettings russianDesktop("ru_RU.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(FloatToStr(2.5L), QStringLiteral("2.5"));
+        EXPECT_EQ(StrToFloat(QStringLiteral("0.5")), 0.5L);
+        EXPECT_THROW(StrToFloat(QStringLiteral("0,5")), EConvertError);
+    }
+    {
+        const ocktest::RegionalSettings englishDesktop("en_US.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        EXPECT_EQ(FloatToStr(2.5L), QStringLiteral("2,5"));
+        EXPECT_EQ(StrToFloat(QStringLiteral("0,5")), 0.5L);
+        EXPECT_THROW(StrToFloat(QStringLiteral("0.5")), EConvertError);
+    }
+}
+
+TEST(StrToFloat, RejectsWithTheQuotedText)
+{
+    const ocktest::RegionalSettings russian("ru_RU.UTF-8");
+    for (const char* text : {"", " ", "-", "abc", "1,2,3", "1e", "1e+", "e5", ",", "1 2", "inf", "nan", "1e99999"}) {
+        try {
+            StrToFloat(QString::fromUtf8(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(text)));
+        }
+    }
 }
