@@ -10,7 +10,7 @@ TAChHForm* AChHForm = nullptr;
 TAChHForm::TAChHForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
-    SetDesign(580, 267, 26, 132, false);
+    SetDesign(580, 267, 26, 132);
     LoadFormPicture(*FoneImage, QStringLiteral("AChHFone.jpg"));
     RadioGroup1->SetItems({QStringLiteral("АЧХ   постоянна"), QStringLiteral("АЧХ   произвольна")});
     RadioGroup1->SetItemIndex(0);

@@ -10,7 +10,7 @@ TAHForm* AHForm = nullptr;
 TAHForm::TAHForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
-    SetDesign(580, 266, 33, 126, false);
+    SetDesign(580, 266, 33, 126);
     LoadFormPicture(*FoneImage, QStringLiteral("AChHFone.jpg"));
     RadioGroup1->SetItems({QStringLiteral("АХ    линейна"), QStringLiteral("АХ    нелинейна")});
     RadioGroup1->SetItemIndex(0);

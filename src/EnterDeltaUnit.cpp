@@ -11,7 +11,7 @@ TEnterDeltaForm* EnterDeltaForm = nullptr;
 TEnterDeltaForm::TEnterDeltaForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
-    SetDesign(300, 175, 227, 165, false);
+    SetDesign(300, 175, 227, 165);
     FoneImage->SetStretch(true);
     LoadFormPicture(*FoneImage, QStringLiteral("EnterSignalFone.jpg"));
 

@@ -11,7 +11,7 @@ TEnterFdForm* EnterFdForm = nullptr;
 TEnterFdForm::TEnterFdForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
-    SetDesign(308, 169, 247, 133, false);
+    SetDesign(308, 169, 247, 133);
     FoneImage->SetStretch(true);
     LoadFormPicture(*FoneImage, QStringLiteral("EnterSignalFone.jpg"));
 

@@ -11,7 +11,7 @@ TEnterSignalForm* EnterSignalForm = nullptr;
 TEnterSignalForm::TEnterSignalForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
-    SetDesign(495, 208, 132, 199, true);
+    SetDesign(495, 208, 132, 199);
     LoadFormPicture(*EnterSignalFoneImage, QStringLiteral("EnterSignalFone.jpg"));
     EnterSignalUpDown->SetRange(1, 7);
     EnterSignalUpDown->SetPosition(1);

@@ -10,7 +10,7 @@ TErrorForm* ErrorForm = nullptr;
 TErrorForm::TErrorForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
-    SetDesign(327, 291, 18, 161, false);
+    SetDesign(327, 291, 18, 161);
     // Floats above the main window and leaves it usable.
     setModal(false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -87,6 +87,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A single fixed border: no window manager may resize the page or maximize it.
+    setFixedSize(size());
 
     // Where no picture covers the window (a screen wider than 640), a dark
     // green close to the texture's own keeps the page calm.

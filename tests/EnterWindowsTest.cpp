@@ -98,6 +98,48 @@ TEST_F(Windows, SignalWindowOpensOnVariantOneAndStepsWithinOneToSeven)
     EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(7));
 }
 
+TEST_F(Windows, AFieldIsSelectedWholeWhenItsWindowOpensButNotWhenTheWindowIsMerelyReactivated)
+{
+    // Under a window manager the opening window is activated after it is shown,
+    // so its field gets the focus only then, for the reason of activation.
+    TEnterSignalForm form;
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(form.EnterSignalEdit->hasFocus());
+    EXPECT_EQ(form.EnterSignalEdit->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(form.EnterSignalEdit, QStringLiteral("5"));
+    EXPECT_EQ(Signal->Variant, 5);
+
+    // A box or another program took the activation and gave it back: the
+    // student's caret stays where it was.
+    QApplication::setActiveWindow(&elsewhere);
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(form.EnterSignalEdit->selectedText(), QString());
+
+    // Shown again by the program: a new entry.
+    form.hide();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(form.EnterSignalEdit->selectedText(), QStringLiteral("5"));
+}
+
+TEST_F(Windows, AModalWindowMinimizedByTheWindowManagerComesBack)
+{
+    auto form = Open<TEnterDeltaForm>();
+    form->setWindowModality(Qt::ApplicationModal);
+    form->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isMinimized(); }, 1000));
+    EXPECT_TRUE(form->isVisible());
+    // A window that does not block anything may stay minimized.
+    auto modeless = Open<TEnterSignalForm>();
+    modeless->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_TRUE(modeless->isMinimized());
+}
+
 TEST_F(Windows, TypingStoresTheLowEightBitsWithoutRedrawing)
 {
     auto form = Open<TEnterSignalForm>();
@@ -202,7 +244,10 @@ TEST_P(NumberWindows, AButtonPressThatLeavesABadFieldIsNotCarriedOut)
     form->EnterFdEdit->setFocus();
     form->EnterFdEdit->setText(QStringLiteral("9"));
     ocktest::BoxRecorder boxes;
-    QTest::mouseClick(form->EnterFdButton, Qt::LeftButton);
+    // The press alone first: the refused button must not stay drawn pressed.
+    QTest::mousePress(form->EnterFdButton, Qt::LeftButton);
+    EXPECT_FALSE(form->EnterFdButton->isDown());
+    QTest::mouseRelease(form->EnterFdButton, Qt::LeftButton);
     EXPECT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->EnterFdEdit->hasFocus());
@@ -252,13 +297,22 @@ TEST_P(NumberWindows, StepWindowStoresThirteenTenthsOfTheStep)
     }
 }
 
-TEST_F(Windows, EnterAndEscapeDoNotCloseTheWindows)
+TEST_F(Windows, EnterPressesAFocusedButtonButNeverCloseAWindowFromItsField)
 {
     auto form = Open<TEnterFdForm>();
     form->EnterFdEdit->setFocus();
     QTest::keyClick(form->EnterFdEdit, Qt::Key_Return);
+    QTest::keyClick(form->EnterFdEdit, Qt::Key_Enter);
     QTest::keyClick(form->EnterFdEdit, Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible());
+
+    form->EnterFdEdit->setText(QStringLiteral("6"));
+    QTest::keyClick(form->EnterFdEdit, Qt::Key_Tab);
+    ASSERT_TRUE(form->EnterFdButton->hasFocus());
+    QTest::keyClick(form->EnterFdButton, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(Signal->Fd, 3.0);
 }
 
 template <class Plot>

@@ -13,7 +13,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QRegion>
 #include <QTimer>
@@ -719,6 +722,34 @@ TEST_F(MainWindow, ChannelPagesLookTheSameForwardAndBackAndTheirButtonsDraw)
         EXPECT_TRUE((page == 14 ? pageFourteen() : Pixels()) == forward[page - 13]) << "page " << page;
     }
     EXPECT_TRUE(boxes.Texts().size() == 2);
+}
+
+TEST_F(MainWindow, TheWindowsKeepTheirSizeAndOfferNoMinimizeWhereThatWouldBlock)
+{
+    Start();
+    EXPECT_EQ(form->minimumSize(), QSize(640, 461));
+    EXPECT_EQ(form->maximumSize(), QSize(640, 461));
+    for (QWidget* modal : std::initializer_list<QWidget*>{EnterSignalForm, EnterFdForm, EnterDeltaForm, AChHForm, AHForm}) {
+        EXPECT_FALSE(modal->windowFlags() & Qt::WindowMinimizeButtonHint) << modal->windowTitle().toStdString();
+        EXPECT_EQ(modal->minimumSize(), modal->maximumSize()) << modal->windowTitle().toStdString();
+    }
+}
+
+TEST_F(MainWindow, AnUntickedReceptionBoxShowsItsSquareAgainstItsColour)
+{
+    Start();
+    for (QCheckBox* box : {ErrorForm->IPCheckBox, ErrorForm->DCheckBox, ErrorForm->FNCHCheckBox, ErrorForm->ISCheckBox}) {
+        SCOPED_TRACE(box->text().toStdString());
+        ASSERT_FALSE(box->isChecked());
+        const QImage look = box->grab().toImage();
+        const QColor background = look.pixelColor(look.width() - 2, look.height() / 2);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        ASSERT_TRUE(square.isValid());
+        EXPECT_NE(look.pixelColor(square.center()), background);
+        EXPECT_EQ(look.pixelColor(square.center()), QColor(Qt::white));
+    }
 }
 
 TEST_F(MainWindow, ReceptionWindowFloatsOverPageSeventeenOnly)

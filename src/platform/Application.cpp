@@ -6,13 +6,50 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
 
 namespace ock {
 
+namespace {
+
+// Enter on a push button that has the keyboard focus presses it, in every
+// window, as Windows users expect; Space already does. Enter anywhere else
+// keeps its own meaning (nothing, in the input fields).
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || !button->isEnabled() || !button->hasFocus())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
 void InitApplication()
 {
+    static QPointer<EnterPressesButtons> enterPressesButtons;
+    if (!enterPressesButtons) {
+        enterPressesButtons = new EnterPressesButtons(qApp);
+        qApp->installEventFilter(enterPressesButtons);
+    }
+
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
 

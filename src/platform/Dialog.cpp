@@ -4,21 +4,22 @@
 #include "Image.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace ock {
 
 TDialog::TDialog(QWidget* parent) : QDialog(parent) {}
 
-void TDialog::SetDesign(int clientWidth, int clientHeight, int screenLeft, int screenTop, bool minimizeButton)
+void TDialog::SetDesign(int clientWidth, int clientHeight, int screenLeft, int screenTop)
 {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint;
-    if (minimizeButton)
-        flags |= Qt::WindowMinimizeButtonHint;
-    setWindowFlags(flags);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(clientWidth, clientHeight);
     move(screenLeft, screenTop);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->installEventFilter(this);
 }
 
 void TDialog::showEvent(QShowEvent* event)
@@ -35,6 +36,40 @@ void TDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    KeepModalWindowShown(*this, *event);
+}
+
+void KeepModalWindowShown(QWidget& window, const QEvent& event)
+{
+    if (event.type() != QEvent::WindowStateChange || !window.isModal() || !window.isMinimized())
+        return;
+    // After the window manager has finished minimizing, or it undoes the undo.
+    QTimer::singleShot(0, &window, [w = &window] {
+        if (!w->isVisible() || !w->isMinimized())
+            return;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+}
+
+bool TDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // A real press first moves the focus to the button. When a field's check
+    // refused that move (its box came and went in between), the press is not
+    // carried out, and the button must not be left drawn pressed either.
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous()) {
+        auto* button = static_cast<QPushButton*>(watched);
+        if ((button->focusPolicy() & Qt::ClickFocus) && focusWidget() != button)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void LoadFormPicture(TImage& image, const QString& name, bool decodeNow)

@@ -1,6 +1,8 @@
 // Base of the program's small windows: reused between showings, shown modally
 // or not, opening where their layout puts them. They have no default or cancel
-// button, so Enter and Escape do nothing by themselves.
+// button, so Enter and Escape do nothing by themselves, and no minimize button:
+// a minimized modal window would leave the main window blocked with nothing on
+// screen to restore.
 #pragma once
 
 #include <QDialog>
@@ -22,9 +24,9 @@ public:
     // Rejected by the close box).
     int ShowModal() { return exec(); }
 
-    // Fixes the client size, the screen position of the window's top-left corner
-    // and the title-bar buttons.
-    void SetDesign(int clientWidth, int clientHeight, int screenLeft, int screenTop, bool minimizeButton);
+    // Fixes the client size and the screen position of the window's top-left
+    // corner. Call after the layout has made the window's controls.
+    void SetDesign(int clientWidth, int clientHeight, int screenLeft, int screenTop);
 
     // Runs guarded whenever the window is shown by the program.
     std::function<void()> OnShow;
@@ -32,7 +34,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// A modal window that a window manager minimized anyway (some offer it for
+// every window) is put back at once. Call from changeEvent.
+void KeepModalWindowShown(QWidget& window, const QEvent& event);
 
 // Loads a background picture stored with the windows (a resource of the program)
 // into an image control. decodeNow is for the main window's background, which

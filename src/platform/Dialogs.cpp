@@ -1,10 +1,13 @@
 #include "Dialogs.h"
 
+#include "Dialog.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace ock {
 
@@ -12,20 +15,49 @@ namespace {
 
 TBoxHook boxHook;
 
-void CentreOnScreen(QMessageBox& box)
-{
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        box.move(area.center() - box.rect().center());
+// The program's boxes: centred on the screen once their text is laid out, and
+// with a close box only, since a minimized modal box would leave every window
+// of the program blocked with nothing on screen to answer.
+class TMessageBox : public QMessageBox {
+public:
+    TMessageBox(Icon icon, const QString& text) : QMessageBox(icon, ApplicationTitle(), text, Ok)
+    {
+        setTextFormat(Qt::PlainText);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                       | Qt::WindowCloseButtonHint);
     }
-}
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QMessageBox::changeEvent(event);
+        KeepModalWindowShown(*this, *event);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        // QMessageBox sizes itself to its wrapped text only here, after any earlier move.
+        QMessageBox::showEvent(event);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        // The frame is not known before the window manager maps the box; the
+        // frame of a window already on screen is the best guess of it.
+        QMargins frame;
+        if (const QWidget* shown = QApplication::activeWindow())
+            frame = QMargins(shown->geometry().left() - shown->frameGeometry().left(),
+                             shown->geometry().top() - shown->frameGeometry().top(),
+                             shown->frameGeometry().right() - shown->geometry().right(),
+                             shown->frameGeometry().bottom() - shown->geometry().bottom());
+        const QSize outer = size().grownBy(frame);
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+    }
+};
 
 void ShowBox(QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    CentreOnScreen(box);
+    TMessageBox box(icon, text);
     box.exec();
 }
 

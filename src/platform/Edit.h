@@ -20,6 +20,12 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The field had the focus when its window lost activation (to a box, or
+    // another program): coming back is not a new entry, so the selection stays.
+    bool returning_ = false;
 };
 
 } // namespace ock

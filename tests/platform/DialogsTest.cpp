@@ -1,7 +1,13 @@
 #include "Dialogs.h"
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace ock;
 
@@ -42,4 +48,35 @@ TEST(ApplicationTitle, IsTheProgramNameUpToItsFirstFullStop)
 {
     // The test binary is "ocklab-tests" (".exe" elsewhere): the title drops the extension.
     EXPECT_EQ(ApplicationTitle(), QStringLiteral("ocklab-tests"));
+}
+
+TEST(MessageBox, IsCentredOnTheScreenOnceItsTextIsLaidOutAndCannotBeMinimized)
+{
+    // A real box this time, not the suite's recorder; it is looked at and closed
+    // from inside its own event loop. The frame, where there is one, is what is centred.
+    ock::SetBoxHook(nullptr);
+    // The program's boxes come up over one of its windows, whose frame tells the box's.
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QString longText = QStringLiteral("Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо проквантовать "
+                                            "сигнал. Нажмите кнопку \"OK\" для ввода шага квантования.");
+    QRect seen;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        seen = box->frameGeometry();
+        flags = box->windowFlags();
+        box->close();
+    });
+    ShowMessage(longText);
+    ocktest::InstallFailingBoxHook();
+    ASSERT_FALSE(seen.isNull()) << "no box was shown";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(std::abs(seen.center().x() - screen.center().x()), 1) << seen.x() << "," << seen.y();
+    EXPECT_LE(std::abs(seen.center().y() - screen.center().y()), 1) << seen.x() << "," << seen.y();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 }
