@@ -15,6 +15,16 @@ TErrorForm::TErrorForm(QWidget* parent) : TDialog(parent)
     setModal(false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     LoadFormPicture(*Image1, QStringLiteral("ErrorFone.jpg"));
+    // The boxes take their colours from their palettes (the layout's) rather than
+    // from a style sheet, which would paint the tick square in the box's colour
+    // too and hide an unticked box on it.
+    for (QCheckBox* box : {IPCheckBox, DCheckBox, FNCHCheckBox, ISCheckBox}) {
+        QFont face = box->font();
+        face.setPixelSize(11);
+        face.setBold(true);
+        face.setItalic(true);
+        box->setFont(face);
+    }
 
     OnShow = [this] { FormShow(); };
     // A change made by the program counts as a click, as the window's own clearing relies on.

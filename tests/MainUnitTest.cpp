@@ -738,16 +738,20 @@ TEST_F(MainWindow, TheWindowsKeepTheirSizeAndOfferNoMinimizeWhereThatWouldBlock)
 TEST_F(MainWindow, AnUntickedReceptionBoxShowsItsSquareAgainstItsColour)
 {
     Start();
-    for (QCheckBox* box : {ErrorForm->IPCheckBox, ErrorForm->DCheckBox, ErrorForm->FNCHCheckBox, ErrorForm->ISCheckBox}) {
-        SCOPED_TRACE(box->text().toStdString());
-        ASSERT_FALSE(box->isChecked());
-        const QImage look = box->grab().toImage();
-        const QColor background = look.pixelColor(look.width() - 2, look.height() / 2);
+    const struct { QCheckBox* box; QColor colour; } boxes[] = {
+        {ErrorForm->IPCheckBox, QColor(255, 0, 0)}, {ErrorForm->DCheckBox, QColor(255, 255, 0)},
+        {ErrorForm->FNCHCheckBox, QColor(0, 255, 0)}, {ErrorForm->ISCheckBox, QColor(255, 0, 255)}};
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.box->text().toStdString());
+        ASSERT_FALSE(c.box->isChecked());
+        EXPECT_EQ(c.box->font().pixelSize(), 11);
+        EXPECT_TRUE(c.box->font().bold() && c.box->font().italic());
+        const QImage look = c.box->grab().toImage();
+        EXPECT_EQ(look.pixelColor(look.width() - 2, look.height() / 2), c.colour);
         QStyleOptionButton option;
-        option.initFrom(box);
-        const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        option.initFrom(c.box);
+        const QRect square = c.box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, c.box);
         ASSERT_TRUE(square.isValid());
-        EXPECT_NE(look.pixelColor(square.center()), background);
         EXPECT_EQ(look.pixelColor(square.center()), QColor(Qt::white));
     }
 }

@@ -51,7 +51,11 @@ protected:
                              shown->frameGeometry().bottom() - shown->geometry().bottom());
         const QSize outer = size().grownBy(frame);
         const QRect area = screen->geometry();
-        move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+        const QPoint corner(area.left() + (area.width() - outer.width()) / 2,
+                            area.top() + (area.height() - outer.height()) / 2);
+        // Said of the client area outright: a move() at this point places the
+        // frame on some platforms and the client area on others.
+        setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
     }
 };
 
