@@ -1,16 +1,29 @@
 #include "Application.h"
 #include "MainUnit.h"
+#include "Screen.h"
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    // Laid out for 640 x 480, the lab is a patch in a corner of today's screens.
+    // Qt takes its scale factor only when the application object is made, and
+    // the screen is known only after that: so, on a screen that holds the lab
+    // at twice its size or more, the application object is made again at the
+    // largest whole factor, which keeps every plot's pixels square and crisp.
+    if (const int zoom = ock::WholeZoom(); zoom > 1) {
+        app.reset();
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(zoom));
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     ock::InitApplication();
     // The main window shows itself, maximized, as part of its creation: its
     // FormShow runs before the parameter windows exist.
     ock::MainForm = new ock::TMainForm();
     ock::MainForm->showMaximized();
     ock::CreateOtherWindows();
-    return app.exec();
+    return app->exec();
 }

@@ -2,12 +2,26 @@
 
 #include <optional>
 
+class QRect;
+
 namespace ock {
 
-// Width of the primary screen in pixels.
+// Width of the primary screen in device pixels, whatever zoom the program or
+// the user set.
 int ScreenWidth();
 
 // Lets a headless run pretend to have a screen of a given width.
 void SetScreenWidthOverride(std::optional<int> width);
+
+// The whole-number zoom the lab should be shown at on the primary screen: the
+// largest factor at which the main window and a window manager's frame fit the
+// screen's available area, or 1 when even twice does not fit. 1 too when the
+// user chose a scale (QT_SCALE_FACTOR and its kin, or a platform scale), or
+// turned the zoom off with OCKLAB_ZOOM=1. Needs the application object.
+int WholeZoom();
+
+// The zoom for a screen whose available area and platform scale are given,
+// the user's environment aside.
+int WholeZoomFor(const QRect& available, double platformScale);
 
 } // namespace ock
