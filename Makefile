@@ -11,14 +11,14 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libgtest-dev \
             dpkg-dev file strace desktop-file-utils libbenchmark-dev \
-            locales xvfb openbox xdotool x11-utils imagemagick
+            locales xvfb openbox xdotool x11-utils xclip imagemagick
 
 # The suite proves the numbers under these C library locales (comma and point).
 LOCALES := ru_RU.UTF-8 uk_UA.UTF-8 de_DE.UTF-8 en_US.UTF-8
 # The comma locale `make test` runs the suite in a second time.
 TEST_LOCALE := ru_RU.UTF-8
 
-.PHONY: all build run test bench package setup configure clean
+.PHONY: all build run test desktop-test bench package setup configure clean
 
 all: build
 
@@ -69,6 +69,11 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && env -u LC_ALL -u LC_NUMERIC LANG=$(TEST_LOCALE) QT_QPA_PLATFORM=offscreen \
 	  ctest --output-on-failure -j $(JOBS)
+	./tests/desktop/desktop-test $(BUILD)
+
+# The desktop test alone (tests/desktop).
+desktop-test: build
+	./tests/desktop/desktop-test $(BUILD)
 
 # Speed figures against their floors, one table (see bench/).
 bench: build

@@ -753,6 +753,9 @@ TEST_F(MainWindow, AnUntickedReceptionBoxShowsItsSquareAgainstItsColour)
         const QRect square = c.box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, c.box);
         ASSERT_TRUE(square.isValid());
         EXPECT_EQ(look.pixelColor(square.center()), QColor(Qt::white));
+        // The whole coloured strip answers a click, past the end of a short caption too.
+        QTest::mouseClick(c.box, Qt::LeftButton, {}, QPoint(c.box->width() - 4, c.box->height() / 2));
+        EXPECT_TRUE(c.box->isChecked());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace ock {
 
@@ -25,6 +26,16 @@ public:
         setTextFormat(Qt::PlainText);
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                        | Qt::WindowCloseButtonHint);
+        awaitFrame_.setInterval(20);
+        // Until the box has stood centred in its own frame for a fifth of a
+        // second, or for a second and a half: a window manager may still be
+        // placing a box it has just mapped, and overrule a move asked meanwhile.
+        connect(&awaitFrame_, &QTimer::timeout, this, [this] {
+            const QMargins frame = FrameOf(*this);
+            framedPolls_ = !frame.isNull() && Centre(frame) ? framedPolls_ + 1 : 0;
+            if (framedPolls_ >= 10 || ++framePolls_ >= 75)
+                awaitFrame_.stop();
+        });
     }
 
 protected:
@@ -38,25 +49,47 @@ protected:
     {
         // QMessageBox sizes itself to its wrapped text only here, after any earlier move.
         QMessageBox::showEvent(event);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
         // The frame is not known before the window manager maps the box; the
         // frame of a window already on screen is the best guess of it.
-        QMargins frame;
-        if (const QWidget* shown = QApplication::activeWindow())
-            frame = QMargins(shown->geometry().left() - shown->frameGeometry().left(),
-                             shown->geometry().top() - shown->frameGeometry().top(),
-                             shown->frameGeometry().right() - shown->geometry().right(),
-                             shown->frameGeometry().bottom() - shown->geometry().bottom());
+        const QWidget* shown = QApplication::activeWindow();
+        Centre(shown ? FrameOf(*shown) : QMargins());
+        // The first box of a run has nothing to guess from: it takes its own
+        // frame into account as soon as the window manager has put one round it.
+        if (!shown)
+            awaitFrame_.start();
+    }
+
+private:
+    static QMargins FrameOf(const QWidget& window)
+    {
+        const QRect inner = window.geometry();
+        const QRect outer = window.frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    }
+
+    // True when the box already stood there.
+    bool Centre(const QMargins& frame)
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return true;
         const QSize outer = size().grownBy(frame);
         const QRect area = screen->geometry();
         const QPoint corner(area.left() + (area.width() - outer.width()) / 2,
                             area.top() + (area.height() - outer.height()) / 2);
         // Said of the client area outright: a move() at this point places the
         // frame on some platforms and the client area on others.
-        setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+        const QRect place(corner + QPoint(frame.left(), frame.top()), size());
+        if (place == geometry())
+            return true;
+        setGeometry(place);
+        return false;
     }
+
+    QTimer awaitFrame_;
+    int framePolls_ = 0;
+    int framedPolls_ = 0;
 };
 
 void ShowBox(QMessageBox::Icon icon, const QString& text)
