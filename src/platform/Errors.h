@@ -37,7 +37,7 @@ public:
     using EError::EError;
 };
 
-// Arithmetic the original would have trapped in hardware (division by zero).
+// Arithmetic a processor would trap (division by zero), checked before it happens.
 class EZeroDivide : public EError {
 public:
     EZeroDivide() : EError(QStringLiteral("Floating point division by zero")) {}

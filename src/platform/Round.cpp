@@ -9,8 +9,8 @@ namespace ock {
 
 std::int64_t Round(long double value)
 {
-    // Outside the 64-bit range the conversion would be undefined; the original
-    // reported such values as an invalid operation.
+    // Outside the 64-bit range the conversion would be undefined, so such a
+    // value is reported as an invalid operation.
     if (!std::isfinite(value) || std::fabs(value) >= 9.2e18L)
         throw EError(QStringLiteral("Invalid floating point operation"));
     // nearbyint follows the current rounding mode, which is to-nearest-even
