@@ -274,6 +274,8 @@ void TMainForm::AHButtonClick()
 
 void TMainForm::TPButtonClick()
 {
+    // Brought to the front means out of the task bar too, if the student had minimized it.
+    ErrorForm->setWindowState(ErrorForm->windowState() & ~Qt::WindowMinimized);
     ErrorForm->show();
     ErrorForm->raise();
     ErrorForm->activateWindow();

@@ -782,8 +782,13 @@ TEST_F(MainWindow, ReceptionWindowFloatsOverPageSeventeenOnly)
     EXPECT_TRUE(form->ImageGrafUp->Bitmap() == sourceOnly.Bitmap());
     ErrorForm->IPCheckBox->click();
 
-    // Pressed again on an open window: only brought to the front, boxes kept.
+    // Pressed again on an open window: only brought to the front, boxes kept;
+    // a window the student had minimized comes back.
     QTest::mouseClick(form->TPButton, Qt::LeftButton);
+    EXPECT_TRUE(ErrorForm->ISCheckBox->isChecked() && ErrorForm->IPCheckBox->isChecked());
+    ErrorForm->setWindowState(Qt::WindowMinimized);
+    QTest::mouseClick(form->TPButton, Qt::LeftButton);
+    EXPECT_FALSE(ErrorForm->isMinimized());
     EXPECT_TRUE(ErrorForm->ISCheckBox->isChecked() && ErrorForm->IPCheckBox->isChecked());
 
     GoTo(16);
