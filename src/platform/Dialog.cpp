@@ -14,8 +14,7 @@ TDialog::TDialog(QWidget* parent) : QDialog(parent) {}
 
 void TDialog::SetDesign(int clientWidth, int clientHeight, int screenLeft, int screenTop)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(DialogBorder);
     setFixedSize(clientWidth, clientHeight);
     move(screenLeft, screenTop);
     for (QPushButton* button : findChildren<QPushButton*>())

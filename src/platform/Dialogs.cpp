@@ -24,8 +24,7 @@ public:
     TMessageBox(Icon icon, const QString& text) : QMessageBox(icon, ApplicationTitle(), text, Ok)
     {
         setTextFormat(Qt::PlainText);
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                       | Qt::WindowCloseButtonHint);
+        setWindowFlags(DialogBorder);
         awaitFrame_.setInterval(20);
         // Until the box has stood centred in its own frame for a fifth of a
         // second, or for a second and a half: a window manager may still be
