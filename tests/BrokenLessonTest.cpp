@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -24,6 +25,10 @@
 #include <memory>
 #include <ostream>
 #include <random>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace ock;
 
@@ -38,6 +43,8 @@ enum class TDamage {
     Folder,        // a folder where the file should be
     Unreadable,    // no read permission
     Missing,
+    Pipe,          // a named pipe no one writes to: opening it waits for ever
+    EndlessDevice, // a link to /dev/zero: reading it never ends
 };
 
 const char* DamageName(TDamage d)
@@ -51,6 +58,8 @@ const char* DamageName(TDamage d)
     case TDamage::Folder: return "Folder";
     case TDamage::Unreadable: return "Unreadable";
     case TDamage::Missing: return "Missing";
+    case TDamage::Pipe: return "Pipe";
+    case TDamage::EndlessDevice: return "EndlessDevice";
     }
     return "?";
 }
@@ -125,6 +134,22 @@ protected:
                 return false;
             break;
         case TDamage::Missing: EXPECT_TRUE(QFile::remove(path)); break;
+        case TDamage::Pipe:
+#ifdef Q_OS_UNIX
+            EXPECT_TRUE(QFile::remove(path));
+            EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+#else
+            return false;
+#endif
+        case TDamage::EndlessDevice:
+#ifdef Q_OS_UNIX
+            EXPECT_TRUE(QFile::remove(path));
+            EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+            break;
+#else
+            return false;
+#endif
         }
         return true;
     }
@@ -187,13 +212,17 @@ TEST_P(FailingFile, OneBoxNamingTheFileThePageStopsTheProgramGoesOn)
 {
     const TFailingCase& c = GetParam();
     if (!Damage(QString::fromUtf8(c.file), c.damage))
-        GTEST_SKIP() << "this user reads files without read permission";
+        GTEST_SKIP() << "this system cannot produce this damage";
     ocktest::BoxRecorder boxes;
     Start();
     GoTo(c.page - 1);
     ASSERT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n').toStdString();
 
+    QElapsedTimer clock;
+    clock.start();
     QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
+    // Whatever the file is, the page answers at once (ctest ends a test that hangs).
+    EXPECT_LT(clock.elapsed(), 3000);
 
     const QStringList errors = ErrorTexts(boxes);
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
@@ -225,6 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingCase{"страница 2.rtf", 2, TDamage::Folder, "page 2 shows the back button", PredPageButtonShown},
         TFailingCase{"страница 2.rtf", 2, TDamage::Unreadable, "page 2 shows the back button", PredPageButtonShown},
         TFailingCase{"страница 2.rtf", 2, TDamage::Missing, "page 2 shows the back button", PredPageButtonShown},
+        TFailingCase{"страница 2.rtf", 2, TDamage::Pipe, "page 2 shows the back button", PredPageButtonShown},
+        TFailingCase{"страница 2.rtf", 2, TDamage::EndlessDevice, "page 2 shows the back button", PredPageButtonShown},
         TFailingCase{"страница 6.rtf", 6, TDamage::Folder, "page 6 takes the samples", SamplesTaken},
         // Pictures, each followed on its page by a step that can be seen.
         TFailingCase{"Page3eImage.jpg", 3, TDamage::ZeroBytes, "page 3 loads its lower picture", LowerPictureLoaded},
@@ -236,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingCase{"Page4UpImage.jpg", 4, TDamage::HeaderCut, "page 4 loads its lower picture", Page4LowerPictureLoaded},
         TFailingCase{"Page6eImage.jpg", 6, TDamage::ZeroBytes, "page 6 takes the samples", SamplesTaken},
         TFailingCase{"Page6eImage.jpg", 6, TDamage::Folder, "page 6 takes the samples", SamplesTaken},
-        TFailingCase{"Page6eImage.jpg", 6, TDamage::Unreadable, "page 6 takes the samples", SamplesTaken}),
+        TFailingCase{"Page6eImage.jpg", 6, TDamage::Unreadable, "page 6 takes the samples", SamplesTaken},
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::Pipe, "page 3 loads its lower picture", LowerPictureLoaded},
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::EndlessDevice, "page 3 loads its lower picture", LowerPictureLoaded}),
     [](const ::testing::TestParamInfo<TFailingCase>& info) {
         return QString::number(info.index).toStdString() + "_" + DamageName(info.param.damage);
     });

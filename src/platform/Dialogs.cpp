@@ -10,18 +10,26 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ock {
 
 namespace {
 
 TBoxHook boxHook;
 
+// A word of a box's text longer than this is cut in its middle, and the whole
+// text after this many characters: a quoted answer or file may be of any length,
+// and a box must stay on the screen with its OK button.
+constexpr qsizetype MaxBoxWord = 80;
+constexpr qsizetype MaxBoxText = 1000;
+
 // The program's boxes: centred on the screen once their text is laid out, and
 // with a close box only, since a minimized modal box would leave every window
 // of the program blocked with nothing on screen to answer.
 class TMessageBox : public QMessageBox {
 public:
-    TMessageBox(Icon icon, const QString& text) : QMessageBox(icon, ApplicationTitle(), text, Ok)
+    TMessageBox(Icon icon, const QString& text) : QMessageBox(icon, ApplicationTitle(), BoxShownText(text), Ok)
     {
         setTextFormat(Qt::PlainText);
         setWindowFlags(DialogBorder);
@@ -75,8 +83,12 @@ private:
             return true;
         const QSize outer = size().grownBy(frame);
         const QRect area = screen->geometry();
-        const QPoint corner(area.left() + (area.width() - outer.width()) / 2,
-                            area.top() + (area.height() - outer.height()) / 2);
+        // Centred, and wholly on the screen's free area where the box fits
+        // there; where it does not, its top left corner stays in sight.
+        const QRect free = screen->availableGeometry();
+        QPoint corner(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+        corner.setX(std::max(free.left(), std::min(corner.x(), free.right() + 1 - outer.width())));
+        corner.setY(std::max(free.top(), std::min(corner.y(), free.bottom() + 1 - outer.height())));
         // Said of the client area outright: a move() at this point places the
         // frame on some platforms and the client area on others.
         const QRect place(corner + QPoint(frame.left(), frame.top()), size());
@@ -98,6 +110,44 @@ void ShowBox(QMessageBox::Icon icon, const QString& text)
 }
 
 } // namespace
+
+QString BoxShownText(const QString& text)
+{
+    static const QChar ellipsis(0x2026);
+    QString shown;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        if (word.size() > MaxBoxWord) {
+            const qsizetype half = (MaxBoxWord - 1) / 2;
+            QStringView head = word.left(half);
+            QStringView tail = word.right(MaxBoxWord - 1 - half);
+            // A surrogate pair is kept whole or left out whole.
+            if (head.back().isHighSurrogate())
+                head.chop(1);
+            if (tail.front().isLowSurrogate())
+                tail = tail.mid(1);
+            shown += head;
+            shown += ellipsis;
+            shown += tail;
+        } else {
+            shown += word;
+        }
+        while (end < text.size() && text[end].isSpace())
+            shown += text[end++];
+        start = end;
+    }
+    if (shown.size() > MaxBoxText) {
+        shown.truncate(MaxBoxText - 1);
+        if (shown.back().isHighSurrogate())
+            shown.chop(1);
+        shown += ellipsis;
+    }
+    return shown;
+}
 
 QString ApplicationTitle()
 {

@@ -13,6 +13,10 @@ namespace ock {
 // The program file's name without folder and without everything from its first full stop.
 QString ApplicationTitle();
 
+// What a box shows of a text: a word longer than fits a box is cut in its
+// middle with an ellipsis, a very long text at its end.
+QString BoxShownText(const QString& text);
+
 // Modal, centred on the screen, the text, OK, no icon, titled ApplicationTitle().
 void ShowMessage(const QString& text);
 

@@ -2,10 +2,12 @@
 
 #include "CodePages.h"
 #include "Errors.h"
+#include "FileRead.h"
+#include "Limits.h"
+#include "Picture.h"
 
 #include <QBuffer>
 #include <QColor>
-#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QImageReader>
@@ -32,10 +34,7 @@ namespace {
 // Formatting is kept for this many nested groups; deeper groups share the
 // state of the deepest kept one, so hostile nesting costs no memory.
 constexpr int MaxKeptDepth = 256;
-// A picture larger than this (in bytes of data, or in pixels) is left out.
-constexpr qsizetype MaxPictureBytes = 16 * 1024 * 1024;
-constexpr qint64 MaxPicturePixels = 16LL * 1024 * 1024;
-constexpr int MaxPictures = 64;
+using limits::MaxPictureFileBytes;
 constexpr int MaxTabStops = 64;
 // 1440 twips an inch, 96 pixels an inch.
 constexpr double TwipsPerPixel = 15.0;
@@ -300,6 +299,37 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int ClampInt(std::int64_t v, int lo, int hi) { return int(std::clamp<std::int64_t>(v, lo, hi)); }
 
 // Characters that QTextDocument would take for structure rather than text.
+// Lets a line break inside a run of characters that offers no place to break
+// it, once the run is MaxUnbrokenChars long: Qt lays out one unbroken line in
+// time that grows with the square of its length. unbroken carries the length
+// of the run over from the text before. Returns the breaks allowed.
+int AllowBreaks(QString& text, int& unbroken)
+{
+    int breaks = 0;
+    qsizetype from = 0;
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n' || u == 0x2028 || u == 0x2029 || u == 0x200B || u == 0x3000) {
+            unbroken = 0;
+            continue;
+        }
+        // A surrogate pair stays whole.
+        if (++unbroken <= limits::MaxUnbrokenChars || QChar::isLowSurrogate(u))
+            continue;
+        out += QStringView(text).mid(from, i - from);
+        out += QChar(0x200B);
+        from = i;
+        unbroken = 1;
+        ++breaks;
+    }
+    if (breaks > 0) {
+        out += QStringView(text).mid(from);
+        text = std::move(out);
+    }
+    return breaks;
+}
+
 void Sanitize(QString& text)
 {
     for (QChar& c : text) {
@@ -383,6 +413,8 @@ private:
     bool picturing_ = false;
     TPicture picture_;
     int picturesTried_ = 0;
+    qint64 picturePixels_ = 0; // in the files of the pictures decoded so far
+    int unbroken_ = 0;         // characters since the last place to break the line
 };
 
 void TRtfParser::Run()
@@ -561,7 +593,7 @@ void TRtfParser::ControlWord(std::string_view name, bool hasParam, std::int64_t 
         // Raw bytes follow; in a picture they are its data, elsewhere they are passed over.
         const qsizetype count = std::clamp<qsizetype>(qsizetype(param), 0, data_.size() - pos_);
         if (g.Dest == TDest::Picture && picturing_ && !picture_.TooLarge) {
-            if (picture_.Data.size() + count > MaxPictureBytes)
+            if (picture_.Data.size() + count > MaxPictureFileBytes)
                 picture_.TooLarge = true;
             else
                 picture_.Data.append(data_.constData() + pos_, count);
@@ -593,15 +625,18 @@ void TRtfParser::ControlWord(std::string_view name, bool hasParam, std::int64_t 
         colourSet_ = false;
         break;
     case TKw::Pict:
-        if (g.Dest == TDest::Text && !ch.Hidden && !picturing_ && picturesTried_ < MaxPictures) {
+        if (g.Dest == TDest::Text && !ch.Hidden && !picturing_ && picturesTried_ < limits::MaxPagePictures) {
             ++picturesTried_;
             picturing_ = true;
             picture_ = TPicture{};
             picture_.Depth = Depth();
             g.Dest = TDest::Picture;
         } else {
-            if (g.Dest == TDest::Text && !ch.Hidden)
+            if (g.Dest == TDest::Text && !ch.Hidden) {
                 ++notes_.PicturesLeftOut;
+                if (picturesTried_ >= limits::MaxPagePictures)
+                    ++notes_.PicturesOverPageLimit;
+            }
             g.Dest = TDest::Skip;
         }
         g.Resume = TDest::Skip;
@@ -825,7 +860,7 @@ void TRtfParser::TextByte(char c)
         if (picture_.HighNibble < 0) {
             picture_.HighNibble = h;
         } else {
-            if (picture_.Data.size() >= MaxPictureBytes) {
+            if (picture_.Data.size() >= MaxPictureFileBytes) {
                 picture_.TooLarge = true;
                 return;
             }
@@ -895,6 +930,7 @@ void TRtfParser::FlushRun()
     if (run_.Text.isEmpty())
         return;
     Sanitize(run_.Text);
+    notes_.BreaksAllowed += AllowBreaks(run_.Text, unbroken_);
     if (!run_.Text.isEmpty())
         cursor_.insertText(run_.Text, CharFormatOf(run_.State));
     run_.Text.clear();
@@ -907,6 +943,7 @@ void TRtfParser::EndParagraph()
     cursor_.setBlockFormat(BlockFormatOf(Top().Para));
     cursor_.insertBlock(QTextBlockFormat(), CharFormatOf(Top().Char));
     blockPara_ = Top().Para;
+    unbroken_ = 0;
 }
 
 const TFontEntry* TRtfParser::FontOf(int font) const
@@ -1008,41 +1045,66 @@ void TRtfParser::FinishPicture()
         ++notes_.PicturesLeftOut;
         return;
     }
+    const QByteArray format = picture.Kind == TPicture::Png ? "png" : "jpeg";
     QBuffer buffer(&picture.Data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, picture.Kind == TPicture::Png ? "png" : "jpeg");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > MaxPicturePixels) {
+    const QSize source = QImageReader(&buffer, format).size();
+    if (!source.isValid() || source.isEmpty()) {
         ++notes_.PicturesLeftOut;
         return;
     }
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    // Past the page's budget the pictures are left out, so that a page of
+    // many large pictures costs no more time than a few.
+    const qint64 pixels = qint64(source.width()) * source.height();
+    if (pixels <= limits::MaxPicturePixels && picturePixels_ + pixels > limits::MaxPagePicturePixels) {
         ++notes_.PicturesLeftOut;
+        ++notes_.PicturesOverPageLimit;
         return;
     }
+    const double width = (picture.GoalWidthTw > 0 ? picture.GoalWidthTw / TwipsPerPixel : source.width())
+                         * picture.ScaleX / 100.0;
+    const double height = (picture.GoalHeightTw > 0 ? picture.GoalHeightTw / TwipsPerPixel : source.height())
+                          * picture.ScaleY / 100.0;
+    const QSize shown(std::max(1, int(std::lround(width))), std::max(1, int(std::lround(height))));
+    const TDecodedPicture decoded = DecodePicture(picture.Data, format, shown);
+    if (decoded.Image.isNull()) {
+        ++notes_.PicturesLeftOut;
+        if (decoded.TooLarge)
+            ++notes_.PicturesTooLarge;
+        return;
+    }
+    picturePixels_ += pixels;
+    const QImage& image = decoded.Image;
     ++notes_.PicturesShown;
     const QString name = QStringLiteral("rtf-picture:%1").arg(notes_.PicturesShown);
     doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    const double width = picture.GoalWidthTw > 0 ? picture.GoalWidthTw / TwipsPerPixel : image.width();
-    const double height = picture.GoalHeightTw > 0 ? picture.GoalHeightTw / TwipsPerPixel : image.height();
-    QTextImageFormat format;
-    format.setName(name);
-    format.setWidth(width * picture.ScaleX / 100.0);
-    format.setHeight(height * picture.ScaleY / 100.0);
+    QTextImageFormat shape;
+    shape.setName(name);
+    shape.setWidth(width);
+    shape.setHeight(height);
     FlushRun();
-    cursor_.insertImage(format);
+    cursor_.insertImage(shape);
     NoteContent();
+    unbroken_ = 0;
 }
 
 } // namespace
+
+qsizetype RtfStart(const QByteArray& data)
+{
+    qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r' || data[start] == '\n'))
+        ++start;
+    return QByteArrayView(data).sliced(start).startsWith("{\\rtf") ? start : -1;
+}
 
 void ReadRtf(const QByteArray& data, QTextDocument& doc, TRtfNotes* notes)
 {
     TRtfNotes scratch;
     TRtfNotes& out = notes != nullptr ? *notes : scratch;
     out = TRtfNotes{};
-    out.IsRtf = data.startsWith("{\\rtf");
+    const qsizetype start = RtfStart(data);
+    out.IsRtf = start >= 0;
 
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
@@ -1050,12 +1112,14 @@ void ReadRtf(const QByteArray& data, QTextDocument& doc, TRtfNotes* notes)
     if (out.IsRtf) {
         QTextCursor batch(&doc);
         batch.beginEditBlock();
-        TRtfParser(data, doc, out).Run();
+        TRtfParser(start == 0 ? data : data.sliced(start), doc, out).Run();
         batch.endEditBlock();
     } else {
         QString text = DecodeCodePage(data, LessonCodePage);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        int unbroken = 0;
+        out.BreaksAllowed = AllowBreaks(text, unbroken);
         doc.setPlainText(text);
     }
     doc.setUndoRedoEnabled(undo);
@@ -1066,15 +1130,19 @@ void ReadRtf(const QByteArray& data, QTextDocument& doc)
     ReadRtf(data, doc, nullptr);
 }
 
+void LoadRichTextFile(const QString& fileName, QTextDocument& doc, TRtfNotes* notes)
+{
+    const QByteArray data = ReadRegularFile(fileName, limits::MaxTextFileBytes, QStringLiteral("a page text"));
+    if (data.size() > limits::MaxPlainTextBytes && RtfStart(data) < 0)
+        throw EFOpenError(CannotOpenText(
+            fileName, QStringLiteral("It is not RTF, and larger than %1 KB, the most shown as plain text")
+                          .arg(limits::MaxPlainTextBytes / 1024)));
+    ReadRtf(data, doc, notes);
+}
+
 void LoadRichTextFile(const QString& fileName, QTextDocument& doc)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(CannotOpenText(fileName, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(CannotOpenText(fileName, file.errorString()));
-    ReadRtf(data, doc);
+    LoadRichTextFile(fileName, doc, nullptr);
 }
 
 } // namespace ock

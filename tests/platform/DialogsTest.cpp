@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -79,4 +80,56 @@ TEST(MessageBox, IsCentredOnTheScreenOnceItsTextIsLaidOutAndCannotBeMinimized)
     EXPECT_LE(std::abs(seen.center().y() - screen.center().y()), 1) << seen.x() << "," << seen.y();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(MessageBox, ShowsAWordTooLongForItCutInItsMiddle)
+{
+    const QString digits = QString(1'000'000, u'7');
+    struct TCase {
+        const char* what;
+        QString text;
+        QString shown;
+    };
+    const QString ellipsis(QChar(0x2026));
+    const TCase cases[] = {
+        {"short words stay", QStringLiteral("'12,5' is not a valid floating point value"),
+         QStringLiteral("'12,5' is not a valid floating point value")},
+        {"a pasted answer of a million digits", QStringLiteral("'") + digits + QStringLiteral("' is not a valid value"),
+         QStringLiteral("'") + QString(38, u'7') + ellipsis + QString(39, u'7') + QStringLiteral("' is not a valid value")},
+        {"line breaks are kept", QStringLiteral("a\n\nb"), QStringLiteral("a\n\nb")},
+        {"a long text of short words is cut at its end", QStringLiteral("word ").repeated(400),
+         QStringLiteral("word ").repeated(400).left(999) + ellipsis},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BoxShownText(c.text).toStdString(), c.shown.toStdString());
+    }
+}
+
+// However long its text, the box is wholly on the screen with its OK button.
+TEST(MessageBox, StaysWhollyOnTheScreen)
+{
+    ock::SetBoxHook(nullptr);
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QRect seen;
+    QString label;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        seen = box->frameGeometry();
+        for (const QLabel* l : box->findChildren<QLabel*>())
+            if (l->text().size() > label.size())
+                label = l->text();
+        box->close();
+    });
+    ShowErrorBox(QStringLiteral("'") + QString(1'000'000, u'7') + QStringLiteral("' is not a valid floating point value"));
+    ocktest::InstallFailingBoxHook();
+    ASSERT_FALSE(seen.isNull()) << "no box was shown";
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(seen))
+        << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height();
+    EXPECT_LT(label.size(), 200);
+    EXPECT_TRUE(label.contains(QChar(0x2026)));
 }

@@ -1,6 +1,8 @@
 #include "RtfReader.h"
 
 #include "Errors.h"
+#include "HostileFiles.h"
+#include "Limits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -83,9 +85,71 @@ TEST(RtfReader, PlainTextIsWindows1251)
     EXPECT_FALSE(notes.IsRtf);
 }
 
-TEST(RtfReader, LeadingBlankMakesItPlainText)
+// What some editors and archive tools write before the document: a byte order
+// mark, a line break, a blank. Anything else before it makes the file plain text.
+TEST(RtfReader, WhatMayComeBeforeTheDocument)
 {
-    EXPECT_EQ(Read(" {\\rtf1 x}"), QStringLiteral(" {\\rtf1 x}"));
+    struct TCase {
+        const char* what;
+        QByteArray before;
+        bool rtf;
+    };
+    const TCase cases[] = {
+        {"nothing", "", true},
+        {"byte order mark", "\xEF\xBB\xBF", true},
+        {"CR LF", "\r\n", true},
+        {"blank", " ", true},
+        {"tabs and line breaks", "\t\n\n\t ", true},
+        {"byte order mark and CR LF", "\xEF\xBB\xBF\r\n", true},
+        {"a letter", "x", false},
+        {"CR LF then a byte order mark", "\r\n\xEF\xBB\xBF", false},
+        {"a byte order mark of UTF-16", "\xFF\xFE", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray data = c.before + "{\\rtf1 \\b x\\b0}";
+        TRtfNotes notes;
+        const QString shown = Read(data, &notes);
+        EXPECT_EQ(notes.IsRtf, c.rtf);
+        EXPECT_EQ(RtfStart(data), c.rtf ? c.before.size() : -1);
+        if (c.rtf) {
+            EXPECT_EQ(shown, QStringLiteral("x"));
+        } else {
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("{\\rtf1 \\b x\\b0}"))) << shown.toStdString();
+        }
+    }
+}
+
+// Qt lays out a line with no place to break it in time that grows with the
+// square of its length, so the reader allows a break in a long enough run.
+TEST(RtfReader, ALongRunWithoutABreakGetsPlacesToBreak)
+{
+    const int most = limits::MaxUnbrokenChars;
+    const QChar zwsp(0x200B);
+    // Over two formatting runs, with a no-break space that is no place to break.
+    const QByteArray word = QByteArray(most - 10, 'a') + "{\\b " + QByteArray(5, 'b') + "}\\~" + QByteArray(most, 'c');
+    TRtfNotes notes;
+    const QString shown = Read("{\\rtf1 " + word + " next " + QByteArray(most, 'd') + "}", &notes);
+    EXPECT_EQ(notes.BreaksAllowed, 1);
+    const qsizetype at = shown.indexOf(zwsp);
+    ASSERT_EQ(at, most);
+    EXPECT_EQ(shown.count(zwsp), 1);
+    // Nothing is lost or changed but the added break.
+    EXPECT_EQ(QString(shown).remove(zwsp),
+              QString(most - 10, u'a') + QString(5, u'b') + QChar(0xA0) + QString(most, u'c') + QStringLiteral(" next ")
+                  + QString(most, u'd'));
+
+    // A paragraph starts a new run; a surrogate pair is never split.
+    const QByteArray pair = "\\u-10179?\\u-8704?"; // U+1F600
+    const QString split = Read("{\\rtf1 " + QByteArray(most, 'e') + "\\par " + QByteArray(most - 1, 'f') + pair + "g}");
+    EXPECT_EQ(split.count(zwsp), 1);
+    EXPECT_EQ(split.indexOf(zwsp), split.indexOf(QChar(0xD83D)) + 2);
+
+    // Plain text the same way.
+    TRtfNotes plainNotes;
+    const QString plain = Read(QByteArray(3 * most, 'h'), &plainNotes);
+    EXPECT_EQ(plainNotes.BreaksAllowed, 2);
+    EXPECT_EQ(plain.count(zwsp), 2);
 }
 
 TEST(RtfReader, HexEscapesInTheDocumentCodePage)
@@ -338,6 +402,24 @@ TEST(RtfReader, PngPictureIsShownAtItsGoalSize)
         EXPECT_EQ(resource.value<QImage>().size(), QSize(20, 10));
     }
     EXPECT_TRUE(found);
+}
+
+// A large picture shown small costs the memory of its shown size; past the
+// limits of one picture or of the page, pictures are left out and counted.
+TEST(RtfReader, PicturesAreDecodedAtTheirShownSizeWithinTheLimits)
+{
+    const QByteArray png = PngBytes(400, 200);
+    QTextDocument doc;
+    TRtfNotes notes;
+    ReadRtf("{\\rtf1 {\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + png.toHex() + "}"
+            "{\\pict\\jpegblip " + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}}",
+            doc, &notes);
+    EXPECT_EQ(notes.PicturesShown, 1);
+    EXPECT_EQ(notes.PicturesLeftOut, 1);
+    EXPECT_EQ(notes.PicturesTooLarge, 1);
+    const QVariant shown = doc.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("rtf-picture:1")));
+    ASSERT_TRUE(shown.canConvert<QImage>());
+    EXPECT_EQ(shown.value<QImage>().size(), QSize(100, 50));
 }
 
 TEST(RtfReader, BinaryPictureData)

@@ -1,5 +1,7 @@
 // ocklab-lint as a teacher runs it: the built tool on lesson folders made here.
+#include "HostileFiles.h"
 #include "LessonFiles.h"
+#include "Limits.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,10 @@
 
 #include <filesystem>
 #include <fstream>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace ock;
 
@@ -177,6 +183,54 @@ TEST(Lint, UnreadableFiles)
         << run.Lines[2].toStdString();
     EXPECT_TRUE(run.Lines[2].contains(QStringLiteral("Picture \"Page7Image.jpg\" cannot be read")))
         << run.Lines[2].toStdString();
+}
+
+// A pipe or a device in the folder is named, never waited on or read for ever.
+TEST(Lint, FilesThatAreNotRegularFiles)
+{
+#ifdef Q_OS_UNIX
+    LessonFolder lesson;
+    lesson.Remove(PageFileName(2));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lesson.Path(PageFileName(2))).constData(), 0600), 0);
+    lesson.Remove(QStringLiteral("Page3Image.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), lesson.Path(QStringLiteral("Page3Image.jpg"))));
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    const QString reason = QStringLiteral("It is not a regular file but a pipe, a device or a socket");
+    EXPECT_EQ(run.Lines, (QStringList{
+                             lesson.Line(PageFileName(2), QStringLiteral("error: Cannot open file \"%1\". %2").arg(PageFileName(2), reason)),
+                             lesson.Line(QStringLiteral("Page3Image.jpg"),
+                                         QStringLiteral("error: Cannot open file \"Page3Image.jpg\". %1").arg(reason)),
+                         }))
+        << run.Lines.join(u'\n').toStdString();
+#else
+    GTEST_SKIP() << "no named pipes here";
+#endif
+}
+
+// What the program would refuse or cut, the check says first, with the limit.
+TEST(Lint, TextsOverTheLimits)
+{
+    LessonFolder lesson;
+    Write(lesson.Path(PageFileName(2)), QByteArray(limits::MaxPlainTextBytes + 1, 'x'));
+    Write(lesson.Path(PageFileName(3)), Rtf(QByteArray(limits::MaxUnbrokenChars * 5 / 2, 'w')));
+    const QByteArray png = ocktest::Encoded(QImage(2, 2, QImage::Format_RGB32), "png");
+    const QByteArray picture = "{\\pict\\pngblip " + png.toHex() + "}";
+    Write(lesson.Path(PageFileName(4)), Rtf(picture.repeated(limits::MaxPagePictures + 1)));
+    Write(lesson.Path(PageFileName(5)), Rtf("x{\\pict\\jpegblip " + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}"));
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    const QStringList expected{
+        lesson.Line(PageFileName(2), QStringLiteral("error: Cannot open file \"%1\". It is not RTF, and larger than 256 KB, "
+                                                    "the most shown as plain text").arg(PageFileName(2))),
+        lesson.Line(PageFileName(3), QStringLiteral("warning: has text of more than 1000 characters without a space; "
+                                                    "the page breaks its lines anyway, at 2 place(s)")),
+        lesson.Line(PageFileName(4), QStringLiteral("warning: 1 embedded picture(s) are not shown: a page text may hold at "
+                                                    "most 64 pictures of 64 megapixels together")),
+        lesson.Line(PageFileName(5), QStringLiteral("warning: 1 embedded picture(s) are not shown: a picture may have at most "
+                                                    "32 megapixels, 32 MB and 50 JPEG scans")),
+    };
+    EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n').toStdString();
 }
 
 TEST(Lint, TextsThatShowOtherwiseThanMeant)

@@ -11,6 +11,7 @@
 #include "CodePages.h"
 #include "Errors.h"
 #include "LessonFiles.h"
+#include "Limits.h"
 #include "Picture.h"
 #include "RtfReader.h"
 
@@ -249,19 +250,19 @@ void TLint::CheckText(const QString& name, int question)
     const std::optional<QString> path = Find(name);
     if (!path)
         return;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report_.Error(name, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
-        return;
-    }
-    const QByteArray data = file.readAll();
-    if (data.isEmpty()) {
+    if (QFileInfo(*path).isFile() && QFileInfo(*path).size() == 0) {
         report_.Error(name, QStringLiteral("is empty"));
         return;
     }
     QTextDocument doc;
     TRtfNotes notes;
-    ReadRtf(data, doc, &notes);
+    try {
+        LoadRichTextFile(*path, doc, &notes);
+    } catch (const EError& e) {
+        // The line names the file already; the folder need not stand in the text twice.
+        report_.Error(name, QString(e.Message()).replace(*path, name));
+        return;
+    }
 
     if (!notes.IsRtf)
         report_.Warning(name, QStringLiteral("does not start with {\\rtf: it is shown as plain Windows-1251 text"));
@@ -284,9 +285,27 @@ void TLint::CheckText(const QString& name, int question)
                                   .arg(CodePageName(it.key()))
                                   .arg(it.key()));
     }
-    if (notes.PicturesLeftOut > 0)
+    if (const int other = notes.PicturesLeftOut - notes.PicturesTooLarge - notes.PicturesOverPageLimit; other > 0)
         report_.Warning(name, QStringLiteral("%1 embedded picture(s) are not shown: only PNG and JPEG pictures are")
-                                  .arg(notes.PicturesLeftOut));
+                                  .arg(other));
+    if (notes.PicturesTooLarge > 0)
+        report_.Warning(name, QStringLiteral("%1 embedded picture(s) are not shown: a picture may have at most %2 megapixels, "
+                                             "%3 MB and %4 JPEG scans")
+                                  .arg(notes.PicturesTooLarge)
+                                  .arg(limits::MaxPicturePixels / limits::Megapixel)
+                                  .arg(limits::MaxPictureFileBytes / limits::MiB)
+                                  .arg(limits::MaxJpegScans));
+    if (notes.PicturesOverPageLimit > 0)
+        report_.Warning(name, QStringLiteral("%1 embedded picture(s) are not shown: a page text may hold at most %2 pictures "
+                                             "of %3 megapixels together")
+                                  .arg(notes.PicturesOverPageLimit)
+                                  .arg(limits::MaxPagePictures)
+                                  .arg(limits::MaxPagePicturePixels / limits::Megapixel));
+    if (notes.BreaksAllowed > 0)
+        report_.Warning(name, QStringLiteral("has text of more than %1 characters without a space; the page breaks its "
+                                             "lines anyway, at %2 place(s)")
+                                  .arg(limits::MaxUnbrokenChars)
+                                  .arg(notes.BreaksAllowed));
     if (doc.toPlainText().trimmed().isEmpty() && notes.PicturesShown == 0)
         report_.Warning(name, QStringLiteral("shows no text"));
 
