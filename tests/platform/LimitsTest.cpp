@@ -234,3 +234,24 @@ INSTANTIATE_TEST_SUITE_P(HostileFiles, Limits, ::testing::ValuesIn(LimitCases),
                          });
 
 } // namespace
+
+// Teachers learn the limits from the README; its table must say what the program does.
+TEST(Limits, TheReadmeStatesThem)
+{
+    QFile readme(QStringLiteral(OCK_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QStringList rows{
+        QStringLiteral("| Page text or question file | %1 MB").arg(limits::MaxTextFileBytes / limits::MiB),
+        QStringLiteral("(shown as plain text) | %1 KB |").arg(limits::MaxPlainTextBytes / 1024),
+        QStringLiteral("| Picture file | %1 MB |").arg(limits::MaxPictureFileBytes / limits::MiB),
+        QStringLiteral("| One picture, file or embedded | %1 megapixels").arg(limits::MaxPicturePixels / limits::Megapixel),
+        QStringLiteral("| Scans of a progressive JPEG | %1 ").arg(limits::MaxJpegScans),
+        QStringLiteral("| Pictures embedded in one page text | %1, and %2 megapixels together |")
+            .arg(limits::MaxPagePictures)
+            .arg(limits::MaxPagePicturePixels / limits::Megapixel),
+        QStringLiteral("| Text with no space to break a line at | %1 characters |").arg(limits::MaxUnbrokenChars),
+    };
+    for (const QString& row : rows)
+        EXPECT_TRUE(text.contains(row)) << row.toStdString();
+}
