@@ -293,6 +293,11 @@ struct Box {
     QString text;
 };
 
+void Write(QPainter& p, const QRectF& r, const QString& text, const QFont& font, QColor colour, int align);
+
+// The channel is the coder-to-decoder path of one signal; the line between
+// carries the group signal of all 32 time slots, so the multiplexer and the
+// demultiplexer sit inside the highlighted channel, not beside it.
 QImage DrawPage2(QSize size)
 {
     const double w = size.width();
@@ -303,7 +308,7 @@ QImage DrawPage2(QSize size)
 
     const QFont boxFont = Font(11);
     const QFontMetricsF fm(boxFont);
-    const double margin = 8, boxH = 36, pad = 10;
+    const double margin = 8, boxH = 36, pad = 8;
     auto widthOf = [&](const QString& text) {
         double widest = 0;
         for (const QString& line : text.split(u'\n'))
@@ -326,23 +331,26 @@ QImage DrawPage2(QSize size)
     };
     const QList<Box> tx = row({QStringLiteral("Источник"), QStringLiteral("ФНЧ"), QStringLiteral("Дискретизатор\n(АИМ)"),
                                QStringLiteral("Квантователь"), QStringLiteral("Кодер\n(ИКМ)"),
-                               QStringLiteral("Преобразователь\nкода (ЧПИ)")},
+                               QStringLiteral("Группо-\nобразование")},
                               19, 1e9);
     const double gapTx = tx[1].rect.left() - tx[0].rect.right();
-    const QList<Box> rx = row({QStringLiteral("Регенератор"), QStringLiteral("Декодер"), QStringLiteral("ФНЧ"),
-                               QStringLiteral("Получатель")},
-                              127, gapTx);
+    const QList<Box> rx = row({QStringLiteral("Регенератор"), QStringLiteral("Разделение\nканалов"), QStringLiteral("Декодер"),
+                               QStringLiteral("ФНЧ"), QStringLiteral("Получатель")},
+                              135, gapTx);
+    const QString converterText = QStringLiteral("Преобразователь\nкода (HDB3)");
+    const double converterW = widthOf(converterText);
+    const Box converter{QRectF(w - margin - converterW, 77, converterW, boxH), converterText};
 
-    // The digital part, from the coder's output to the decoder's input.
+    // The channel, from the coder's output to the decoder's input.
     const QColor ockEdge(176, 112, 0);
-    const double lineY = 91;
+    const double lineY = converter.rect.center().y();
     {
         const double xTx = (tx[4].rect.right() + tx[5].rect.left()) / 2;
-        const double xRx = (rx[0].rect.right() + rx[1].rect.left()) / 2;
+        const double xRx = (rx[1].rect.right() + rx[2].rect.left()) / 2;
         QPainterPath area;
-        area.addRect(QRectF(xTx, tx[5].rect.top() - 7, w - margin + 3 - xTx, tx[5].rect.height() + 14));
-        area.addRect(QRectF(margin - 3, tx[5].rect.bottom() + 7, w - 2 * margin + 6, rx[0].rect.top() - 14 - tx[5].rect.bottom()));
-        area.addRect(QRectF(margin - 3, rx[0].rect.top() - 7, xRx - margin + 3, rx[0].rect.height() + 14));
+        area.addRect(QRectF(xTx, tx[5].rect.top() - 6, w - margin + 3 - xTx, tx[5].rect.height() + 12));
+        area.addRect(QRectF(margin - 3, tx[5].rect.bottom() + 6, w - 2 * margin + 6, rx[0].rect.top() - 12 - tx[5].rect.bottom()));
+        area.addRect(QRectF(margin - 3, rx[0].rect.top() - 6, xRx - margin + 3, rx[0].rect.height() + 12));
         area = area.simplified();
         p.setPen(QPen(ockEdge, 1.3, Qt::DashLine));
         p.setBrush(QColor(255, 244, 205));
@@ -358,22 +366,34 @@ QImage DrawPage2(QSize size)
         p.drawText(b.rect, Qt::AlignCenter, b.text);
     };
     const QColor flow(40, 40, 40);
-    for (qsizetype i = 0; i < tx.size(); ++i) {
-        drawBox(tx[i]);
-        if (i > 0)
-            Arrow(p, QPointF(tx[i - 1].rect.right(), tx[i].rect.center().y()), QPointF(tx[i].rect.left(), tx[i].rect.center().y()), flow);
-    }
-    for (qsizetype i = 0; i < rx.size(); ++i) {
-        drawBox(rx[i]);
-        if (i > 0)
-            Arrow(p, QPointF(rx[i - 1].rect.right(), rx[i].rect.center().y()), QPointF(rx[i].rect.left(), rx[i].rect.center().y()), flow);
-    }
+    auto chain = [&](const QList<Box>& boxes) {
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            drawBox(boxes[i]);
+            if (i > 0)
+                Arrow(p, QPointF(boxes[i - 1].rect.right(), boxes[i].rect.center().y()),
+                      QPointF(boxes[i].rect.left(), boxes[i].rect.center().y()), flow);
+        }
+    };
+    chain(tx);
+    chain(rx);
+    drawBox(converter);
+    const double xMux = converter.rect.center().x();
+    Arrow(p, QPointF(xMux, tx[5].rect.bottom()), QPointF(xMux, converter.rect.top()), flow);
+
+    // The other time slots join at the multiplexer and leave at the demultiplexer.
+    const QColor others(120, 120, 120);
+    const QFont note = Font(10, false, true);
+    Arrow(p, QPointF(tx[5].rect.left() - 16, tx[5].rect.bottom() + 12), QPointF(tx[5].rect.left(), tx[5].rect.bottom() - 6), others, 1.1, 5);
+    Write(p, QRectF(tx[5].rect.left() - 84, tx[5].rect.bottom() + 8, 66, 12), QStringLiteral("ещё 31 КИ"), note, others,
+          Qt::AlignRight | Qt::AlignVCenter);
+    Arrow(p, QPointF(rx[1].rect.right() - 10, rx[1].rect.bottom()), QPointF(rx[1].rect.right() + 6, rx[1].rect.bottom() + 14), others, 1.1, 5);
+    Write(p, QRectF(rx[1].rect.right() + 9, rx[1].rect.bottom() + 7, 70, 12), QStringLiteral("ещё 31 КИ"), note, others,
+          Qt::AlignLeft | Qt::AlignVCenter);
 
     // The line, run from right to left, with its regenerators.
-    const double xFrom = tx[5].rect.center().x();
+    const double xFrom = converter.rect.left();
     const double xTo = rx[0].rect.center().x();
     p.setPen(QPen(flow, 1.5));
-    p.drawLine(QPointF(xFrom, tx[5].rect.bottom()), QPointF(xFrom, lineY));
     p.drawLine(QPointF(xFrom, lineY), QPointF(xTo, lineY));
     Arrow(p, QPointF(xTo, lineY), QPointF(xTo, rx[0].rect.top()), flow);
     constexpr int regenerators = 3;
@@ -388,20 +408,16 @@ QImage DrawPage2(QSize size)
         p.setFont(Font(9, true));
         p.drawText(QRectF(cx - 3, lineY - 6, 12, 12), Qt::AlignCenter, QStringLiteral("Р"));
     }
-    p.setPen(Ink);
-    p.setFont(Font(11, false, true));
     const double firstGap = span / (regenerators + 1);
-    p.drawText(QRectF(xTo + 12, lineY - 22, firstGap * 2, 16), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Линия с регенераторами (код ЧПИ)"));
-    p.setPen(ockEdge);
-    p.setFont(Font(13, true));
-    p.drawText(QRectF(xTo + 12, lineY + 6, firstGap * 2.5, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("ОЦК — 64 кбит/с"));
+    Write(p, QRectF(xTo + 12, lineY - 21, firstGap * 2.6, 15), QStringLiteral("Линия: групповой сигнал 2048 кбит/с, код HDB3"),
+          Font(11, false, true), Ink, Qt::AlignLeft | Qt::AlignVCenter);
+    Write(p, QRectF(xTo + 12, lineY + 11, firstGap * 3, 17), QStringLiteral("ОЦК 64 кбит/с — от выхода кодера до входа декодера"),
+          Font(12, true), ockEdge, Qt::AlignLeft | Qt::AlignVCenter);
 
     p.setPen(QColor(70, 70, 70));
     p.setFont(Font(11, false, true));
     p.drawText(QRectF(margin, 3, 300, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Передающее оборудование"));
-    p.drawText(QRectF(rx.last().rect.right() - 300, rx.last().rect.bottom() + 6, 300, 14), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRectF(w - margin - 300, rx.last().rect.bottom() + 5, 300, 14), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Приёмное оборудование"));
 
     p.setPen(QPen(QColor(150, 165, 150), 1));
@@ -828,8 +844,8 @@ QImage DrawPage5e(QSize size)
     Prepare(p);
     Heading(p, w, QStringLiteral("Восстановление сигнала по отсчётам"));
     const double pw = (w - 15) / 2;
-    Reconstruction(p, QRectF(5, 20, pw, 84), 2, QStringLiteral("fд = 2 кГц: 3 отсчёта"));
-    Reconstruction(p, QRectF(10 + pw, 20, pw, 84), 8, QStringLiteral("fд = 8 кГц: 12 отсчётов"));
+    Reconstruction(p, QRectF(5, 20, pw, 84), 2, QStringLiteral("N = 2: шаг 1 мс"));
+    Reconstruction(p, QRectF(10 + pw, 20, pw, 84), 8, QStringLiteral("N = 8: шаг 0,25 мс"));
 
     const double y = 112;
     const QFont font = Font(10);
@@ -1056,7 +1072,9 @@ QImage DrawPage9Up(QSize size)
     return image;
 }
 
-// The word of the A-law coder: sign, segment, step; the segments' ranges.
+// The word of the A-law coder: sign, segment, step; the segments' ranges. The
+// word names an interval; the decoder puts out its middle, so the example
+// gives both the interval's lower edge and the decoder's value.
 QImage DrawPage10Up(QSize size)
 {
     const double w = size.width();
@@ -1065,10 +1083,8 @@ QImage DrawPage10Up(QSize size)
     Prepare(p);
     Heading(p, w, QStringLiteral("8-разрядное кодовое слово"));
     const QList<int> bits{1, 1, 0, 1, 0, 1, 1, 0};
-    const double cell = 27, x0 = (w - 8 * cell) / 2, y = 29;
+    const double cell = 27, x0 = (w - 8 * cell) / 2, y = 20;
     const QColor sign(255, 226, 180), segment(206, 224, 250), step(212, 238, 212);
-    for (int i = 0; i < 8; ++i)
-        Write(p, QRectF(x0 + i * cell, 17, cell, 12), QString::number(i + 1), Font(10), Soft);
     BitCells(p, x0, y, cell, 17, bits, [&](int i) { return i == 0 ? sign : i < 4 ? segment : step; }, Font(12, true));
     auto brace = [&](int from, int to, const QString& text) {
         const double a = x0 + from * cell + 2, b = x0 + (to + 1) * cell - 2, yb = y + 19;
@@ -1080,38 +1096,39 @@ QImage DrawPage10Up(QSize size)
         path.moveTo((a + b) / 2, yb + 3);
         path.lineTo((a + b) / 2, yb + 6);
         Stroke(p, path, Soft, 1);
-        Write(p, QRectF((a + b) / 2 - 60, yb + 6, 120, 12), text, Font(10), Ink);
+        Write(p, QRectF((a + b) / 2 - 60, yb + 6, 120, 13), text, Font(11), Ink);
     };
     brace(0, 0, QStringLiteral("знак P"));
     brace(1, 3, QStringLiteral("сегмент XXX"));
-    brace(4, 7, QStringLiteral("уровень в сегменте YYYY"));
-    Write(p, QRectF(4, 66, w - 8, 13), QStringLiteral("Пример: +(256 + 6·16)δ = +352δ"), Font(11, false, true), Ink);
+    brace(4, 7, QStringLiteral("уровень YYYY"));
+    Write(p, QRectF(4, 59, w - 8, 13), QStringLiteral("Интервал: от (256 + 6·16)δ = 352δ до 368δ;"), Font(11, false, true), Ink);
+    Write(p, QRectF(4, 72, w - 8, 13), QStringLiteral("на выходе декодера — его середина, +360δ"), Font(11, false, true), Ink);
 
     // The segments: each twice as wide as the one before, with as many steps.
-    const double top = 80, rowH = 12;
-    const double cols[] = {8, 64, 112, 192, w - 8};
-    const QStringList header{QStringLiteral("Сегмент"), QStringLiteral("Код"), QStringLiteral("Диапазон, δ"), QStringLiteral("Шаг, δ")};
+    const double top = 87, rowH = 11.75;
+    const double cols[] = {8, 92, 190, w - 8};
+    const QStringList header{QStringLiteral("Сегмент XXX"), QStringLiteral("Диапазон, δ"), QStringLiteral("Шаг, δ")};
     p.setPen(QPen(BoxEdge, 1));
     p.setBrush(BoxFill);
-    p.drawRect(QRectF(cols[0], top, cols[4] - cols[0], rowH + 1));
-    for (int c = 0; c < 4; ++c)
-        Write(p, QRectF(cols[c], top, cols[c + 1] - cols[c], rowH + 1), header[c], Font(10, true), Navy);
+    p.drawRect(QRectF(cols[0], top, cols[3] - cols[0], rowH + 1));
+    for (int c = 0; c < 3; ++c)
+        Write(p, QRectF(cols[c], top, cols[c + 1] - cols[c], rowH + 1), header[c], Font(11, true), Navy);
     for (int s = 0; s < 8; ++s) {
         const double ry = top + rowH + 1 + s * rowH;
         const int from = s == 0 ? 0 : 8 << s, to = 16 << s, stepSize = s == 0 ? 1 : 1 << (s - 1);
         p.setPen(Qt::NoPen);
         p.setBrush(s == 5 ? QColor(255, 232, 190) : s % 2 ? QColor(244, 246, 250) : QColor(Qt::white));
-        p.drawRect(QRectF(cols[0], ry, cols[4] - cols[0], rowH));
-        const QStringList texts{QString::number(s), QStringLiteral("%1%2%3").arg(s >> 2 & 1).arg(s >> 1 & 1).arg(s & 1),
+        p.drawRect(QRectF(cols[0], ry, cols[3] - cols[0], rowH));
+        const QStringList texts{QStringLiteral("%1  (%2%3%4)").arg(s).arg(s >> 2 & 1).arg(s >> 1 & 1).arg(s & 1),
                                 QStringLiteral("%1 … %2").arg(from).arg(to), QString::number(stepSize)};
-        for (int c = 0; c < 4; ++c)
-            Write(p, QRectF(cols[c], ry, cols[c + 1] - cols[c], rowH), texts[c], Font(10), Ink);
+        for (int c = 0; c < 3; ++c)
+            Write(p, QRectF(cols[c], ry, cols[c + 1] - cols[c], rowH), texts[c], Font(11), Ink);
     }
     p.setPen(QPen(BoxEdge, 1));
     p.setBrush(Qt::NoBrush);
     const double bottom = top + rowH + 1 + 8 * rowH;
-    p.drawRect(QRectF(cols[0], top, cols[4] - cols[0], bottom - top));
-    for (int c = 1; c < 4; ++c)
+    p.drawRect(QRectF(cols[0], top, cols[3] - cols[0], bottom - top));
+    for (int c = 1; c < 3; ++c)
         Line(p, QPointF(cols[c], top), QPointF(cols[c], bottom), QColor(190, 200, 215));
     Outline(p, size);
     return image;
@@ -1188,24 +1205,32 @@ QImage DrawPage10Down(QSize size)
     Write(p, QRectF(z.X((knots[3].x() + knots[4].x()) / 2) + 2, z.Y((knots[3].y() + knots[4].y()) / 2) - 2, 12, 12),
           QStringLiteral("3"), Font(10, true), Navy, Left);
 
-    Write(p, QRectF(4, h - 24, w - 8, 22), QStringLiteral("По 7 сегментов на полярность; 4 сегмента у нуля\nлежат на одной прямой — всего 13"),
+    Write(p, QRectF(4, h - 24, w - 8, 22), QStringLiteral("По 8 сегментов на полярность; сегменты 0 и 1 обеих\nполярностей на одной прямой — всего 13"),
           Font(10), Ink);
     Outline(p, size);
     return image;
 }
 
-// Normalised energy spectra of a unipolar NRZ signal and of AMI with half-width marks.
-double SpectrumNrz(double f)
-{
-    const double x = std::numbers::pi * f;
-    return f == 0 ? 1 : std::pow(std::sin(x) / x, 2);
-}
+// The program draws its code rows with a mark 14 pixels long in a 25-pixel
+// slot, a gap after every pulse; the picture and its spectra use the same share.
+constexpr double ProgramDuty = 14.0 / 25.0;
+
+double Sinc(double x) { return x == 0 ? 1 : std::sin(x) / x; }
+
+// Normalised energy spectra (continuous part) of the unipolar PCM row and of
+// AMI, both with marks of the program's length.
+double SpectrumPcm(double f) { return std::pow(Sinc(std::numbers::pi * f * ProgramDuty), 2); }
 
 double SpectrumAmi(double f)
 {
-    const double x = std::numbers::pi * f / 2;
-    const double sinc = f == 0 ? 1 : std::sin(x) / x;
-    return std::pow(std::sin(std::numbers::pi * f), 2) * sinc * sinc / 0.8256;
+    const auto raw = [](double x) { return std::pow(std::sin(std::numbers::pi * x) * Sinc(std::numbers::pi * x * ProgramDuty), 2); };
+    static const double peak = [&] {
+        double m = 0;
+        for (int i = 0; i <= 1000; ++i)
+            m = std::max(m, raw(i / 1000.0));
+        return m;
+    }();
+    return raw(f) / peak;
 }
 
 QList<int> Ami(const QList<int>& bits)
@@ -1237,14 +1262,14 @@ QImage DrawPage11Up(QSize size)
     const double zero1 = 56, zero2 = 94;
     Write(p, QRectF(3, zero1 - 14, 26, 14), QStringLiteral("ИКМ"), Font(10, true), Pulse, Left);
     Line(p, QPointF(x0 - 2, zero1), QPointF(w - 6, zero1), AxisInk);
-    Stroke(p, LineCode(x0, zero1, slot, 20, bits, 1), Pulse, 1.8);
+    Stroke(p, LineCode(x0, zero1, slot, 20, bits, ProgramDuty), Pulse, 1.8);
     Write(p, QRectF(3, zero2 - 7, 26, 14), QStringLiteral("ЧПИ"), Font(10, true), Signal, Left);
     Line(p, QPointF(x0 - 2, zero2), QPointF(w - 6, zero2), AxisInk);
     const QList<int> ami = Ami(bits);
-    Stroke(p, LineCode(x0, zero2, slot, 16, ami, 0.5), Signal, 1.8);
+    Stroke(p, LineCode(x0, zero2, slot, 16, ami, ProgramDuty), Signal, 1.8);
     for (qsizetype i = 0; i < ami.size(); ++i)
         if (ami[i])
-            Write(p, QRectF(x0 + i * slot + slot * 0.5, zero2 - (ami[i] > 0 ? 16 : -4), slot * 0.5, 12),
+            Write(p, QRectF(x0 + i * slot + slot * ProgramDuty, zero2 - (ami[i] > 0 ? 16 : -4), slot * (1 - ProgramDuty), 12),
                   ami[i] > 0 ? QStringLiteral("+") : QStringLiteral("−"), Font(10, true), Signal, Left);
 
     const double top = 120;
@@ -1255,7 +1280,7 @@ QImage DrawPage11Up(QSize size)
     Line(p, QPointF(222, top + 7), QPointF(236, top + 7), Signal, 1.8);
     Write(p, QRectF(239, top, 30, 13), QStringLiteral("ЧПИ"), Font(10), Ink, Left);
     const Mapping m{QRectF(22, top + 18, w - 40, 40), 0, 2.05, 0, 1.05};
-    Stroke(p, Trace(m, 0, 2.05, SpectrumNrz), Pulse, 1.6);
+    Stroke(p, Trace(m, 0, 2.05, SpectrumPcm), Pulse, 1.6);
     Stroke(p, Trace(m, 0, 2.05, SpectrumAmi), Signal, 1.6);
     Arrow(p, m.P(0, 0), m.P(0, 1.05) - QPointF(0, 4), Pulse, 2, 6);
     AxisArrow(p, m.P(0, 0) - QPointF(4, 0), QPointF(w - 6, m.Y(0)));
@@ -1349,30 +1374,30 @@ QImage DrawPage12Down(QSize size)
     QPainter p(&image);
     Prepare(p);
     Heading(p, w, QStringLiteral("Свойства линейных кодов"));
-    const double cols[] = {5, 94, 151, 211, w - 5};
+    const double cols[] = {5, 102, 158, 214, w - 5};
     const QStringList header{QString(), QStringLiteral("NRZ"), QStringLiteral("ЧПИ"), QStringLiteral("HDB3")};
     // A cell marked with a leading '*' is the code's strong side, shown green.
     const QList<QStringList> rows{
         {QStringLiteral("Уровни"), QStringLiteral("0, +1"), QStringLiteral("−1, 0, +1"), QStringLiteral("−1, 0, +1")},
         {QStringLiteral("Постоянная\nсоставляющая"), QStringLiteral("есть"), QStringLiteral("*нет"), QStringLiteral("*нет")},
-        {QStringLiteral("Нулей подряд"), QStringLiteral("сколько\nугодно"), QStringLiteral("сколько\nугодно"), QStringLiteral("*не более 3")},
+        {QStringLiteral("Нулей подряд"), QStringLiteral("сколько\nугодно"), QStringLiteral("сколько\nугодно"), QStringLiteral("*не более\nтрёх")},
         {QStringLiteral("Выделение\nтактовой частоты"), QStringLiteral("трудно"), QStringLiteral("трудно\nпри нулях"), QStringLiteral("*надёжно")},
-        {QStringLiteral("Обнаружение\nошибок"), QStringLiteral("нет"), QStringLiteral("*по чередо-\nванию"), QStringLiteral("*по чередо-\nванию")},
-        {QStringLiteral("Основная\nэнергия спектра"), QStringLiteral("0 … fт"), QStringLiteral("*около fт/2"), QStringLiteral("*около fт/2")},
+        {QStringLiteral("Обнаружение\nошибок"), QStringLiteral("нет"), QStringLiteral("*есть"), QStringLiteral("*есть")},
+        {QStringLiteral("Основная\nэнергия спектра"), QStringLiteral("0 … fт"), QStringLiteral("*около\nfт/2"), QStringLiteral("*около\nfт/2")},
     };
-    const double top = 20, headH = 15, rowH = 25.5;
+    const double top = 20, headH = 15, rowH = 26;
     p.setPen(Qt::NoPen);
     p.setBrush(BoxFill);
     p.drawRect(QRectF(cols[0], top, cols[4] - cols[0], headH));
     for (int c = 1; c < 4; ++c)
         Write(p, QRectF(cols[c], top, cols[c + 1] - cols[c], headH), header[c], Font(11, true), Navy);
-    const QFont font = Font(10);
+    const QFont font = Font(11);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const double y = top + headH + r * rowH;
         p.setPen(Qt::NoPen);
         p.setBrush(r % 2 ? QColor(244, 246, 250) : QColor(Qt::white));
         p.drawRect(QRectF(cols[0], y, cols[4] - cols[0], rowH));
-        Write(p, QRectF(cols[0] + 4, y, cols[1] - cols[0] - 4, rowH), rows[r][0], Font(10), Navy, Left);
+        Write(p, QRectF(cols[0] + 4, y, cols[1] - cols[0] - 4, rowH), rows[r][0], Font(11), Navy, Left);
         for (int c = 1; c < 4; ++c) {
             const bool strong = rows[r][c].startsWith(u'*');
             const QString text = strong ? rows[r][c].mid(1) : rows[r][c];
@@ -1436,17 +1461,22 @@ QImage DrawPage13Up(QSize size)
             Stroke(p, LineCode(x0, zero, slot, 40, bits, 0.6), Pulse, 1.7);
             continue;
         }
+        // As the response window draws it: upright edges, a lower top that
+        // carries the response's ripple, about one period a pulse.
         QPainterPath path;
-        for (int i = 0; i <= 300; ++i) {
-            const double t = bits.size() * i / 300.0;
-            double y = 0;
-            for (qsizetype k = 0; k < bits.size(); ++k)
-                if (bits[k])
-                    y += SmoothPulse(t, double(k), k + 0.6, 0.07);
-            y *= 1 + 0.13 * std::sin(2 * std::numbers::pi * 3.1 * t);
-            const QPointF pt(x0 + t * slot, zero - 40 * y);
-            i == 0 ? path.moveTo(pt) : path.lineTo(pt);
+        path.moveTo(x0, zero);
+        for (qsizetype k = 0; k < bits.size(); ++k) {
+            if (!bits[k])
+                continue;
+            const double a = x0 + k * slot, b = a + 0.6 * slot;
+            path.lineTo(a, zero);
+            for (int i = 0; i <= 40; ++i) {
+                const double x = a + (b - a) * i / 40;
+                path.lineTo(x, zero - 32 - 4 * std::sin(2 * std::numbers::pi * (x - x0) / (0.67 * slot)));
+            }
+            path.lineTo(b, zero);
         }
+        path.lineTo(x0 + bits.size() * slot, zero);
         Stroke(p, path, Signal, 1.7);
     }
     Outline(p, size);
@@ -1459,10 +1489,10 @@ QImage DrawPage14Up(QSize size)
     QImage image = Blank(size);
     QPainter p(&image);
     Prepare(p);
-    Heading(p, w, QStringLiteral("Межсимвольные помехи"));
+    Heading(p, w, QStringLiteral("Межсимвольная интерференция"));
     const QList<int> bits{1, 1, 0, 1, 0, 0, 1, 0};
     // Each pulse smeared over its neighbours' intervals; decided mid-interval.
-    const double x0 = 36, slot = (w - x0 - 10) / bits.size(), spread = 0.6, sampleAt = 0.5;
+    const double x0 = 36, slot = (w - x0 - 10) / bits.size(), spread = 0.5, sampleAt = 0.5;
     const auto response = [spread](double t) { return SmoothPulse(t, 0, 1, spread); };
     for (qsizetype i = 0; i < bits.size(); ++i) {
         Write(p, QRectF(x0 + i * slot, 18, slot, 13), QString::number(bits[i]), Font(11, true), Ink);
@@ -1481,12 +1511,22 @@ QImage DrawPage14Up(QSize size)
             y += bits[k] * response(t - k);
         return y;
     };
-    const QColor single(120, 150, 210);
-    for (qsizetype k = 0; k < bits.size(); ++k)
-        if (bits[k])
-            Stroke(p, Trace(m, std::max(0.0, k - 1.5), std::min<double>(bits.size(), k + 2.5), [&](double t) { return response(t - k); }, 120),
-                   single, 1, Qt::DashLine);
     Stroke(p, Trace(m, 0, double(bits.size()), total, 400), Signal, 1.9);
+    // Each pulse's own response, drawn over the sum so that it shows where it
+    // alone makes the red curve; its tails are left out only where they are
+    // too low to see, so two tails meeting in a run of zeros draw no bump.
+    const QColor single(70, 110, 200);
+    for (qsizetype k = 0; k < bits.size(); ++k) {
+        if (!bits[k])
+            continue;
+        const double from = std::max(0.0, double(k)), to = std::min(double(bits.size()), k + 1.0);
+        double a = from, b = to;
+        while (a > 0 && response(a - 0.01 - double(k)) > 0.03)
+            a -= 0.01;
+        while (b < bits.size() && response(b + 0.01 - double(k)) > 0.03)
+            b += 0.01;
+        Stroke(p, Trace(m, a, b, [&, k](double t) { return response(t - double(k)); }, 200), single, 1.2, Qt::DashLine);
+    }
     Line(p, m.P(0, 0), m.P(bits.size(), 0), AxisInk);
     Line(p, m.P(0, 0.5), m.P(bits.size(), 0.5), LevelInk, 1, Qt::DashLine);
     Write(p, QRectF(3, m.Y(0.5) - 6, 32, 12), QStringLiteral("порог"), Font(10), LevelInk, Left);
@@ -1505,52 +1545,78 @@ QImage DrawPage14Up(QSize size)
     return image;
 }
 
-// Every pattern of seven bits through a Gaussian-edged channel, overlaid over
-// two bit intervals around a decision instant.
+// Every pattern of seven bits, coded in AMI from either polarity, through a
+// Gaussian-edged channel and overlaid over two bit intervals around a decision
+// instant: three levels make two eyes, each with its own threshold.
 QImage DrawPage14Down(QSize size)
 {
     const double w = size.width(), h = size.height();
     QImage image = Blank(size);
     QPainter p(&image);
     Prepare(p);
-    Heading(p, w, QStringLiteral("Глаз-диаграмма"));
-    const Mapping m{QRectF(26, 30, w - 50, h - 62), -1, 1, -1.35, 1.35};
+    Heading(p, w, QStringLiteral("Глаз-диаграмма кода ЧПИ"));
+    const Mapping m{QRectF(26, 32, w - 52, h - 64), -1, 1, -1.3, 1.3};
     p.setPen(QPen(QColor(215, 220, 215), 1));
     p.setBrush(Qt::white);
     p.drawRect(m.area);
-    const double sigma = 0.4;
-    double innerTop = 2, innerBottom = -2;
+    const double sigma = 0.3;
+    // The eyes' inner edges at the decision instant: the lowest mark and the
+    // highest space above zero, and their mirror images below.
+    double lowestMark = 2, highestSpace = -2;
     p.save();
     p.setClipRect(m.area);
-    for (int pattern = 0; pattern < 128; ++pattern) {
-        const auto value = [&](double t) {
-            double y = 0;
-            for (int k = -3; k <= 3; ++k) {
-                const double b = (pattern >> (k + 3)) & 1 ? 1 : -1;
-                y += b * SmoothPulse(t, k - 0.5, k + 0.5, sigma);
+    for (int first = -1; first <= 1; first += 2) {
+        for (int pattern = 0; pattern < 128; ++pattern) {
+            QList<int> bits;
+            for (int k = 0; k < 7; ++k)
+                bits << ((pattern >> k) & 1);
+            QList<int> levels;
+            int last = -first;
+            for (int b : bits) {
+                if (b)
+                    last = -last;
+                levels << (b ? last : 0);
             }
-            return y;
-        };
-        const double centre = value(0);
-        if (centre > 0)
-            innerTop = std::min(innerTop, centre);
-        else
-            innerBottom = std::max(innerBottom, centre);
-        Stroke(p, Trace(m, -1, 1, value, 120), QColor(30, 80, 170, 60), 1.1);
+            const auto value = [&](double t) {
+                double y = 0;
+                for (int k = -3; k <= 3; ++k)
+                    y += levels[k + 3] * SmoothPulse(t, k - 0.5, k + 0.5, sigma);
+                return y;
+            };
+            const double centre = value(0);
+            if (levels[3] > 0)
+                lowestMark = std::min(lowestMark, centre);
+            else if (levels[3] == 0)
+                highestSpace = std::max(highestSpace, std::abs(centre));
+            Stroke(p, Trace(m, -1, 1, value, 120), QColor(30, 80, 170, 45), 1.1);
+        }
     }
     p.restore();
-    Line(p, m.P(-1, 0), m.P(1, 0), LevelInk, 1.2, Qt::DashLine);
-    Line(p, m.P(0, -1.35), m.P(0, 1.35), ErrorInk, 1, Qt::DashLine);
-    Span(p, m.P(0.1, innerBottom), m.P(0.1, innerTop), Ink);
-    Write(p, QRectF(m.X(0.14), m.Y(0.28) - 1, 80, 12), QStringLiteral("раскрыв"), Font(10, true), Ink, Left);
-    Write(p, QRectF(m.X(-1) + 3, m.Y(0) - 13, 40, 12), QStringLiteral("порог"), Font(10), LevelInk, Left);
-    Write(p, QRectF(m.X(-1), m.area.top() - 12, m.area.width(), 12), QStringLiteral("момент решения"), Font(10), ErrorInk);
-    Write(p, QRectF(m.X(-1) - 18, m.Y(1) - 6, 16, 12), QStringLiteral("+1"), Font(10), Ink, Right);
-    Write(p, QRectF(m.X(-1) - 18, m.Y(-1) - 6, 16, 12), QStringLiteral("−1"), Font(10), Ink, Right);
-    Write(p, QRectF(m.X(-1) - 6, m.area.bottom() + 1, 20, 11), QStringLiteral("−T"), Font(10), Ink);
-    Write(p, QRectF(m.X(0) - 10, m.area.bottom() + 1, 20, 11), QStringLiteral("0"), Font(10), Ink);
-    Write(p, QRectF(m.X(1) - 14, m.area.bottom() + 1, 20, 11), QStringLiteral("T"), Font(10), Ink);
-    Write(p, QRectF(4, h - 19, w - 8, 15), QStringLiteral("Чем шире раскрыв, тем меньше ошибок"), Font(10, false, true), Ink);
+    for (double threshold : {0.5, -0.5})
+        Line(p, m.P(-1, threshold), m.P(1, threshold), LevelInk, 1.2, Qt::DashLine);
+    Line(p, m.P(0, -1.3), m.P(0, 1.3), ErrorInk, 1, Qt::DashLine);
+    // Labels over the traces get a white ground of their own to stay readable.
+    const auto tag = [&](const QRectF& r, const QString& text, const QFont& font, QColor colour) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 225));
+        p.drawRect(QRectF(r.left() - 1, r.top(), QFontMetricsF(font).horizontalAdvance(text) + 2, r.height()));
+        Write(p, r, text, font, colour, Left);
+    };
+    for (int sign = 1; sign >= -1; sign -= 2) {
+        const double top = sign > 0 ? lowestMark : -highestSpace, bottom = sign > 0 ? highestSpace : -lowestMark;
+        Span(p, m.P(0.12, bottom), m.P(0.12, top), Ink);
+        tag(QRectF(m.X(0.17), m.Y((top + bottom) / 2) - 7, 60, 14), QStringLiteral("раскрыв"), Font(11, true), Ink);
+    }
+    tag(QRectF(m.X(-1) + 3, m.Y(0.5) - 14, 60, 13), QStringLiteral("порог +"), Font(11), LevelInk);
+    tag(QRectF(m.X(-1) + 3, m.Y(-0.5) + 1, 60, 13), QStringLiteral("порог −"), Font(11), LevelInk);
+    Write(p, QRectF(m.X(-1), m.area.top() - 14, m.area.width(), 13), QStringLiteral("момент решения"), Font(11), ErrorInk);
+    Write(p, QRectF(m.X(-1) - 24, m.Y(1) - 7, 22, 14), QStringLiteral("+1"), Font(11), Ink, Right);
+    Write(p, QRectF(m.X(-1) - 24, m.Y(0) - 7, 22, 14), QStringLiteral("0"), Font(11), Ink, Right);
+    Write(p, QRectF(m.X(-1) - 24, m.Y(-1) - 7, 22, 14), QStringLiteral("−1"), Font(11), Ink, Right);
+    Write(p, QRectF(m.X(-1) - 8, m.area.bottom() + 1, 20, 12), QStringLiteral("−T"), Font(11), Ink);
+    Write(p, QRectF(m.X(0) - 10, m.area.bottom() + 1, 20, 12), QStringLiteral("0"), Font(11), Ink);
+    Write(p, QRectF(m.X(1) - 12, m.area.bottom() + 1, 20, 12), QStringLiteral("T"), Font(11), Ink);
+    Write(p, QRectF(4, h - 18, w - 8, 15), QStringLiteral("Чем шире раскрыв, тем меньше ошибок"), Font(11, false, true), Ink);
     Outline(p, size);
     return image;
 }
