@@ -28,7 +28,7 @@ public:
         if (fd == 0.0)
             throw EZeroDivide();
         for (int d = 0; d <= count; ++d)
-            column_[static_cast<std::size_t>(d)] = Row(static_cast<long double>(TimeStep * d) / fd);
+            column_[static_cast<std::size_t>(d)] = Row(Extended(TimeStep * d) / fd);
     }
     std::int32_t operator[](int d) const { return column_[static_cast<std::size_t>(d)]; }
 
@@ -63,12 +63,12 @@ double TSignal::SignalValue(std::int32_t x) const
         if (columnKnown_[static_cast<std::size_t>(x)])
             return columnValue_[static_cast<std::size_t>(x)];
     }
-    const long double xl = x;
-    const long double v = Variant;
-    const long double a = -std::sin(xl / 12.0L);
-    const long double b = std::sin((xl / 53.0L) * v) + a;
-    const long double c = std::cos((xl / 16.0L) / v) + b;
-    const double value = static_cast<double>(c * -25.0L);
+    const Extended xl = x;
+    const Extended v = Variant;
+    const Extended a = -Sin(xl / 12);
+    const Extended b = Sin((xl / 53) * v) + a;
+    const Extended c = Cos((xl / 16) / v) + b;
+    const double value = static_cast<double>(c * -25);
     if (cacheable) {
         columnValue_[static_cast<std::size_t>(x)] = value;
         columnKnown_.set(static_cast<std::size_t>(x));
@@ -149,13 +149,13 @@ void TSignal::DrawSignal(TImage& image)
     // The first LineTo goes to the current point and draws nothing; the point of
     // column 220 is the end of the last segment and stays undrawn.
     for (std::int32_t x = 33; x <= 220; ++x)
-        canvas.LineTo(x, Row(static_cast<long double>(SignalValue(x)) + ZeroY));
+        canvas.LineTo(x, Row(Extended(SignalValue(x)) + ZeroY));
 }
 
 // The signal's row at column x, as every sampling plot places its points.
 std::int32_t TSignal::SignalRow(std::int32_t x) const
 {
-    return Row(static_cast<long double>(SignalValue(x)) + ZeroY);
+    return Row(Extended(SignalValue(x)) + ZeroY);
 }
 
 namespace {
@@ -165,7 +165,7 @@ TInstants TakeSamplesAt(TSignal& signal)
 {
     if (signal.Fd == 0.0)
         throw EZeroDivide();
-    const std::int32_t sampleSpacing = Row(static_cast<long double>(TimeStep) / signal.Fd);
+    const std::int32_t sampleSpacing = Row(Extended(TimeStep) / signal.Fd);
     // A spacing of 0 would divide by zero below; one under 16 counts more rows
     // than the tables hold. Checked before anything is stored, so the previous
     // sampling stays intact for the later stages.
@@ -279,7 +279,7 @@ void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
 
     // Each level is twice the one below it; only the low 8 bits of the first
     // level and of every doubling count.
-    auto level = static_cast<std::uint8_t>(Round(static_cast<long double>(VoltStep) * Delta / 10.0L * 2.0L));
+    auto level = static_cast<std::uint8_t>(Round(Extended(VoltStep) * Delta / 10 * 2));
     if (level == 0)
         throw ERangeError(QStringLiteral("Quantization step %1 gives a first level of 0 pixels").arg(FloatToStr(Delta)));
     Levels[0] = 0;
@@ -318,7 +318,7 @@ void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
     for (int r = 1; r <= SampleCount; ++r) {
         const std::int32_t x = SampleX[r];
         const double u = -SignalValue(x);
-        const long double a = std::fabs(static_cast<long double>(u));
+        const Extended a = Abs(Extended(u));
 
         int lo = 0;
         for (int i = 0; i <= LevelCount; ++i)
@@ -334,7 +334,7 @@ void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
         const std::int32_t q = u > 0 ? Levels[index] : -Levels[index];
 
         grid.SetCell(3, r, QString::number(q));
-        grid.SetCell(4, r, FloatToStr(static_cast<long double>(u) - q));
+        grid.SetCell(4, r, FloatToStr(Extended(u) - q));
         grid.SetCell(0, r, QString::number(r));
         grid.SetCell(1, r, QString::number(n));
         grid.SetCell(2, r, FloatToStr(u));

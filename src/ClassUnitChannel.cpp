@@ -3,6 +3,7 @@
 #include "ClassUnit.h"
 #include "ClassUnitShared.h"
 
+#include "Conversions.h"
 #include "Round.h"
 
 #include <array>
@@ -19,7 +20,7 @@ using plot::Row;
 // The ripple of the arbitrary response, in pixels above its level, at column x.
 // The response curve and the pulse tops share it, so each pulse shows the piece
 // of the curve above it.
-std::int32_t RippleAt(std::int32_t x) { return Row(2.0L * std::sin(static_cast<long double>(x) / 2.5L)); }
+std::int32_t RippleAt(std::int32_t x) { return Row(2 * Sin(Extended(x) / 2.5)); }
 
 // The plot asks for the same few hundred columns on every drawing.
 std::int32_t Ripple(std::int32_t x)
@@ -35,28 +36,13 @@ std::int32_t Ripple(std::int32_t x)
 }
 
 // The nonlinear characteristic, -0.007 d^2 + 1.47 e, rounded to whole pixels.
-// It was first drawn in 80-bit arithmetic, where the exact halves the plot
-// reaches go to even except one: at d = 30, e = 40, 0.007 and 1.47 rounded to
-// 64 bits of mantissa leave the value just above 52.5, and it goes up to 53.
-// Worked here in thousandths of a pixel, an integer, so that every machine
-// draws the same rows whatever its long double is (a double evaluation lands
-// on 52.5 and gives 52).
+// The constants are rounded to 64 bits of mantissa first, which leaves d = 30,
+// e = 40 just above the half 52.5, so it goes up to 53 where every other half
+// the plot reaches goes to even (a double evaluation lands on 52.5 and gives 52).
 std::int32_t Parabola(std::int32_t d, std::int32_t e)
 {
-    // Far outside any plot the integers could overflow; there no half can be
-    // told apart anyway.
-    if (d < -100000 || d > 100000 || e < -100000 || e > 100000)
-        return Row(-0.007L * d * d + 1.47L * e);
-    const std::int64_t thousandths = -7 * std::int64_t(d) * d + 1470 * std::int64_t(e);
-    std::int64_t whole = thousandths / 1000;
-    std::int64_t rest = thousandths % 1000;
-    if (rest < 0) {
-        --whole;
-        rest += 1000;
-    }
-    if (rest > 500 || (rest == 500 && (whole % 2 != 0 || (d == 30 && e == 40))))
-        ++whole;
-    return static_cast<std::int32_t>(whole);
+    static const Extended square = DecimalConstant("-0.007"), linear = DecimalConstant("1.47");
+    return Row(square * d * d + linear * e);
 }
 
 // Row of the nonlinear characteristic at column c.
@@ -227,7 +213,7 @@ void TSignal::DrawAH(TImage& image, std::uint8_t kind)
         // The projection takes 17 - v for both terms, so it runs 1 or 2 rows
         // above the curve's own row at column 72 - v.
         const std::int32_t r = 99 - Parabola(17 - v, 17 - v);
-        const std::int32_t B = Row(static_cast<long double>(s) + 79.0L);
+        const std::int32_t B = Row(Extended(s) + 79);
 
         canvas.Pen.Color = clRed;
         canvas.Pen.Width = 2;

@@ -165,7 +165,7 @@ void TSignal::DrawTP(TImage& image, std::uint8_t IP, std::uint8_t D, std::uint8_
         canvas.Pen.Width = 2;
         canvas.MoveTo(33, Row(SignalValue(33)) + 330);
         for (std::int32_t x = 33; x <= 220; ++x)
-            canvas.LineTo(x, Row(static_cast<long double>(SignalValue(x)) + 330.0L));
+            canvas.LineTo(x, Row(Extended(SignalValue(x)) + 330));
         canvas.Pen.Width = 1;
     }
 }

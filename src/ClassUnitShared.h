@@ -10,7 +10,7 @@
 namespace ock::plot {
 
 // Round's result is 64-bit; the plots use its low 32 bits as pixel coordinates.
-inline std::int32_t Row(long double value) { return static_cast<std::int32_t>(Round(value)); }
+inline std::int32_t Row(Extended value) { return static_cast<std::int32_t>(Round(value)); }
 
 // The rows that quantization and coding process; SampleX, LevelNumber and
 // CodeWords hold no more.

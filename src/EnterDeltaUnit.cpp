@@ -28,7 +28,7 @@ TEnterDeltaForm::TEnterDeltaForm(QWidget* parent) : TDialog(parent)
 
 void TEnterDeltaForm::FormShow()
 {
-    DeltaEdit->setText(FloatToStr(static_cast<long double>(Signal->Delta) * 10 / 13));
+    DeltaEdit->setText(FloatToStr(Extended(Signal->Delta) * 10 / 13));
     DeltaEdit->setFocus();
     DeltaEdit->selectAll();
 }
@@ -36,7 +36,7 @@ void TEnterDeltaForm::FormShow()
 void TEnterDeltaForm::DeltaEditExit()
 {
     const QString text = DeltaEdit->text();
-    if (StrToFloat(text) < 0.5L || StrToFloat(text) > 1) {
+    if (StrToFloat(text) < 0.5 || StrToFloat(text) > 1) {
         ShowMessage(QStringLiteral("Уровень квантования лежит в пределе от 0,5 до 1"));
         DeltaEdit->setFocus();
         DeltaEdit->selectAll();

@@ -28,7 +28,7 @@ TEnterFdForm::TEnterFdForm(QWidget* parent) : TDialog(parent)
 
 void TEnterFdForm::FormShow()
 {
-    EnterFdEdit->setText(FloatToStr(static_cast<long double>(Signal->Fd) * 2));
+    EnterFdEdit->setText(FloatToStr(Extended(Signal->Fd) * 2));
     EnterFdEdit->setFocus();
     EnterFdEdit->selectAll();
 }

@@ -37,7 +37,7 @@ bool DashOn(TPenStyle style, int phase)
 
 std::int32_t CurveRow(const TSignal& signal, int x)
 {
-    return static_cast<std::int32_t>(Round(static_cast<long double>(signal.SignalValue(x)) + ZeroY));
+    return static_cast<std::int32_t>(Round(Extended(signal.SignalValue(x)) + ZeroY));
 }
 
 // --- SignalValue -----------------------------------------------------------

@@ -38,7 +38,7 @@ inline ock::TSignal StartUpSignal()
 
 inline int CurveRow(const ock::TSignal& signal, int x)
 {
-    return static_cast<int>(ock::Round(static_cast<long double>(signal.SignalValue(x)) + ock::ZeroY));
+    return static_cast<int>(ock::Round(ock::Extended(signal.SignalValue(x)) + ock::ZeroY));
 }
 
 // Pixels of a one-pixel vertical line from (x, from) towards (x, to), the end

@@ -2,26 +2,30 @@
 
 #include "Errors.h"
 
-#include <cfenv>
-#include <cmath>
-
 namespace ock {
 
-std::int64_t Round(long double value)
+std::int64_t Round(Extended value)
 {
     // Outside the 64-bit range the conversion would be undefined, so such a
     // value is reported as an invalid operation.
-    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18L)
+    if (!IsFinite(value) || Abs(value) >= Extended(9.2e18))
         throw EError(QStringLiteral("Invalid floating point operation"));
-    // nearbyint follows the current rounding mode, which is to-nearest-even
-    // unless someone changed it; say so explicitly rather than trust it.
-    const int saved = std::fegetround();
-    if (saved != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    const long double r = std::nearbyintl(value);
-    if (saved != FE_TONEAREST)
-        std::fesetround(saved);
-    return static_cast<std::int64_t>(r);
+    // Worked on the bits rather than with nearbyint, which follows a rounding
+    // mode anyone may have changed and does not exist for the software type.
+    const ExtendedParts parts = Decompose(value);
+    if (parts.kind != ExtendedKind::Finite || parts.exponent < -1)
+        return 0; // below one half
+    const int shift = 63 - parts.exponent; // fraction bits, 1 .. 64 here
+    std::uint64_t whole = 0, fraction = parts.significand, half = std::uint64_t(1) << 63;
+    if (shift < 64) {
+        whole = parts.significand >> shift;
+        fraction = parts.significand & ((std::uint64_t(1) << shift) - 1);
+        half = std::uint64_t(1) << (shift - 1);
+    }
+    if (fraction > half || (fraction == half && (whole & 1)))
+        ++whole;
+    const auto magnitude = static_cast<std::int64_t>(whole);
+    return parts.negative ? -magnitude : magnitude;
 }
 
 } // namespace ock

@@ -11,12 +11,24 @@
 
 using namespace ock;
 
+namespace {
+
+// A decimal fraction as the 80-bit type rounds it: one division of exact
+// integers is rounded once, as the literal is, whatever long double is here.
+Extended Ratio(std::int64_t numerator, std::int64_t denominator) { return Extended(numerator) / denominator; }
+
+} // namespace
+
 TEST(Round, HalvesGoToTheEvenNeighbour)
 {
-    const struct { long double in; std::int64_t out; } cases[] = {
-        {31.5L, 32}, {94.5L, 94}, {157.5L, 158}, {220.5L, 220}, {0.5L, 0}, {1.5L, 2}, {2.5L, 2},
-        {-0.5L, 0}, {-1.5L, -2}, {-2.5L, -2}, {2.4999L, 2}, {2.5001L, 3}, {-2.6L, -3}, {0.0L, 0},
-        {4000000000.5L, 4000000000LL},
+    const struct { Extended in; std::int64_t out; } cases[] = {
+        {31.5, 32}, {94.5, 94}, {157.5, 158}, {220.5, 220}, {0.5, 0}, {1.5, 2}, {2.5, 2},
+        {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {Ratio(24999, 10000), 2}, {Ratio(25001, 10000), 3}, {Ratio(-26, 10), -3},
+        {0.0, 0}, {4000000000.5, 4000000000LL}, {0.25, 0}, {0.75, 1}, {-0.75, -1},
+        // Just either side of a half: 2.5 less or more one unit of the last place.
+        {Extended(2.5) - Extended(1) / (std::int64_t(1) << 62), 2}, {Extended(3.5) - Extended(1) / (std::int64_t(1) << 62), 3},
+        {Extended(2.5) + Extended(1) / (std::int64_t(1) << 62), 3},
+        {Extended(std::int64_t(1) << 62) + 0.5, std::int64_t(1) << 62}, {9.1e18, 9100000000000000000LL},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Round(c.in), c.out) << static_cast<double>(c.in);
@@ -24,9 +36,10 @@ TEST(Round, HalvesGoToTheEvenNeighbour)
 
 TEST(Round, ValuesOutsideSixtyFourBitsAreAnError)
 {
-    EXPECT_THROW(Round(std::numeric_limits<long double>::infinity()), EError);
-    EXPECT_THROW(Round(std::numeric_limits<long double>::quiet_NaN()), EError);
-    EXPECT_THROW(Round(1e30L), EError);
+    EXPECT_THROW(Round(std::numeric_limits<double>::infinity()), EError);
+    EXPECT_THROW(Round(std::numeric_limits<double>::quiet_NaN()), EError);
+    EXPECT_THROW(Round(1e30), EError);
+    EXPECT_THROW(Round(-9.2e18), EError);
 }
 
 TEST(StrToInt, AcceptsDecimalAndHexadecimal)
@@ -60,9 +73,12 @@ class RegionalConversions : public ::testing::TestWithParam<const char*> {};
 TEST_P(RegionalConversions, StrToFloatReadsOnlyTheRegionalSeparator)
 {
     const ocktest::RegionalSettings settings(GetParam());
-    const struct { const char* text; long double value; } cases[] = {
-        {"0,5", 0.5L}, {" -2,25 ", -2.25L}, {"8", 8.0L}, {"8,01", 8.01L}, {"1,5E-5", 1.5e-5L}, {",5", 0.5L},
-        {"5,", 5.0L}, {"0,75", 0.75L}, {"2e3", 2000.0L}, {"+1,99", 1.99L},
+    const struct { const char* text; Extended value; } cases[] = {
+        {"0,5", 0.5}, {" -2,25 ", -2.25}, {"8", 8}, {"8,01", Ratio(801, 100)}, {"1,5E-5", Ratio(15, 1000000)},
+        {",5", 0.5}, {"5,", 5}, {"0,75", 0.75}, {"2e3", 2000}, {"+1,99", Ratio(199, 100)},
+        {"5,6", Ratio(56, 10)}, {"2,4", Ratio(24, 10)}, {"0,0000000001", Ratio(1, 10000000000LL)},
+        {"1e0000001", 10}, {"123456789012345678000000000000", Extended(123456789012345678LL) * 1000000000000LL},
+        {"1e-99999", 0},
     };
     for (const auto& c : cases) {
         const QString text = settings.Number(c.text);
@@ -76,18 +92,23 @@ TEST_P(RegionalConversions, StrToFloatReadsOnlyTheRegionalSeparator)
 TEST_P(RegionalConversions, FloatToStrWritesTheGeneralFormatWithFifteenDigits)
 {
     const ocktest::RegionalSettings settings(GetParam());
-    const struct { long double value; const char* text; } cases[] = {
-        {8.0L, "8"}, {2.5L, "2,5"}, {0.7L, "0,7"}, {6.5L, "6,5"}, {7.0L, "7"}, {0.0L, "0"}, {-0.0L, "0"},
-        {-3.25L, "-3,25"}, {0.1 + 0.2, "0,3"}, {1.0L / 3.0L, "0,333333333333333"},
-        {27.1846153846154L, "27,1846153846154"}, {0.0001L, "0,0001"}, {0.00015L, "0,00015"},
-        {0.000015L, "1,5E-5"}, {-0.00001L, "-1E-5"}, {123456789012345.0L, "123456789012345"},
-        {1e15L, "1E15"}, {1234567890123456789.0L, "1,23456789012346E18"}, {100.0L, "100"},
-        {99.99999999999999L, "100"},
+    const struct { Extended value; const char* text; } cases[] = {
+        {8, "8"}, {2.5, "2,5"}, {Ratio(7, 10), "0,7"}, {6.5, "6,5"}, {7, "7"}, {0.0, "0"}, {-0.0, "0"},
+        {-3.25, "-3,25"}, {0.1 + 0.2, "0,3"}, {Ratio(1, 3), "0,333333333333333"},
+        {Ratio(271846153846154LL, 10000000000000LL), "27,1846153846154"}, {Ratio(1, 10000), "0,0001"},
+        {Ratio(15, 100000), "0,00015"}, {Ratio(15, 1000000), "1,5E-5"}, {Ratio(-1, 100000), "-1E-5"},
+        {123456789012345LL, "123456789012345"}, {1e15, "1E15"}, {1234567890123456789LL, "1,23456789012346E18"},
+        {100, "100"}, {Ratio(9999999999999999LL, 100000000000000LL), "100"},
+        // Exact ties at the fifteenth digit go to the even one, as printf writes them.
+        {1000000000000005LL, "1E15"}, {1000000000000015LL, "1,00000000000002E15"},
+        {Ratio(200000000000003LL, 2), "100000000000002"}, {Ratio(200000000000005LL, 2), "100000000000002"},
+        {Ratio(-2, 3), "-0,666666666666667"}, {Ratio(4, 3) * 1e300 * 1e300, "1,33333333333333E600"},
+        {Ratio(1, 7) / 1e300 / 1e300, "1,42857142857143E-601"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStr(c.value), settings.Number(c.text)) << double(c.value);
     // What a window writes, it reads back to the same number.
-    for (const long double v : {0.65L * 10 / 13, 4.0L * 2, 2.5L, 27.1846153846154L})
+    for (const Extended v : {Ratio(65, 100) * 10 / 13, Extended(8), Extended(2.5), Ratio(271846153846154LL, 10000000000000LL)})
         EXPECT_EQ(double(StrToFloat(FloatToStr(v))), double(v)) << double(v);
 }
 
@@ -102,15 +123,15 @@ TEST(Conversions, FollowTheRegionalSettingsNotTheCLibrary)
     {
         const ocktest::RegionalSettings russianDesktop("ru_RU.UTF-8");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        EXPECT_EQ(FloatToStr(2.5L), QStringLiteral("2.5"));
-        EXPECT_EQ(StrToFloat(QStringLiteral("0.5")), 0.5L);
+        EXPECT_EQ(FloatToStr(2.5), QStringLiteral("2.5"));
+        EXPECT_EQ(StrToFloat(QStringLiteral("0.5")), 0.5);
         EXPECT_THROW(StrToFloat(QStringLiteral("0,5")), EConvertError);
     }
     {
         const ocktest::RegionalSettings englishDesktop("en_US.UTF-8");
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        EXPECT_EQ(FloatToStr(2.5L), QStringLiteral("2,5"));
-        EXPECT_EQ(StrToFloat(QStringLiteral("0,5")), 0.5L);
+        EXPECT_EQ(FloatToStr(2.5), QStringLiteral("2,5"));
+        EXPECT_EQ(StrToFloat(QStringLiteral("0,5")), 0.5);
         EXPECT_THROW(StrToFloat(QStringLiteral("0.5")), EConvertError);
     }
 }

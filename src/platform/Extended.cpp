@@ -1,0 +1,388 @@
+#include "Extended.h"
+
+#include <bit>
+#include <limits>
+
+namespace ock {
+
+namespace {
+
+// The normal exponents of the x87 extended format.
+constexpr std::int64_t MinExponent = -16382;
+constexpr std::int64_t MaxExponent = 16383;
+
+// A value rounded to `precision` bits: significand * 2^(exponent - 63), the
+// significand normalized (bit 63 set) unless the kind is not Finite.
+struct Rounded {
+    ExtendedKind kind = ExtendedKind::Zero;
+    std::uint64_t significand = 0;
+    std::int64_t exponent = 0;
+};
+
+// (high:low, plus something below low when sticky) * 2^(exponent - 127),
+// rounded to nearest, ties to even, to `precision` (at most 64) bits; below
+// minExponent the bits that a format with gradual underflow cannot hold go too,
+// and above maxExponent the value is infinite. The software type and the
+// conversion to double both round here, so there is one rounding rule.
+Rounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent, int precision,
+                std::int64_t minExponent, std::int64_t maxExponent)
+{
+    if (high == 0) {
+        if (low == 0)
+            return {}; // a sticky bit alone is never passed: it sits below real bits
+        high = low;
+        low = 0;
+        exponent -= 64;
+    }
+    const int z = std::countl_zero(high);
+    if (z > 0) {
+        high = (high << z) | (low >> (64 - z));
+        low <<= z;
+        exponent -= z;
+    }
+    std::int64_t keep = precision;
+    if (exponent < minExponent)
+        keep -= minExponent - exponent;
+    if (keep < 0)
+        return {}; // under half the smallest step
+    // Bit 127 weighs 2^exponent; the kept bits are 127 .. 128 - keep.
+    const int drop = static_cast<int>(128 - keep); // 64 .. 128
+    std::uint64_t kept = drop == 128 ? 0 : high >> (drop - 64);
+    bool half, rest;
+    if (drop - 1 >= 64) {
+        half = (high >> (drop - 65)) & 1;
+        rest = (drop - 65 > 0 && (high & ((std::uint64_t(1) << (drop - 65)) - 1)) != 0) || low != 0 || sticky;
+    } else {
+        half = low >> 63;
+        rest = (low << 1) != 0 || sticky;
+    }
+    std::int64_t unit = exponent - keep + 1; // the weight of the lowest kept bit
+    if (half && (rest || (kept & 1))) {
+        if (kept == std::numeric_limits<std::uint64_t>::max()) {
+            kept = std::uint64_t(1) << 63;
+            ++unit;
+        } else {
+            ++kept;
+        }
+    }
+    if (kept == 0)
+        return {};
+    const int lead = std::countl_zero(kept);
+    Rounded r;
+    r.significand = kept << lead;
+    r.exponent = unit + 63 - lead;
+    r.kind = r.exponent > maxExponent ? ExtendedKind::Infinite : ExtendedKind::Finite;
+    return r;
+}
+
+} // namespace
+
+#if OCK_SOFT_EXTENDED
+
+struct ExtendedAccess {
+    static Extended Make(ExtendedKind kind, bool negative, std::uint64_t significand = 0, std::int64_t exponent = 0)
+    {
+        Extended x;
+        x.kind_ = kind;
+        x.negative_ = negative;
+        x.significand_ = kind == ExtendedKind::Finite ? significand : 0;
+        x.exponent_ = kind == ExtendedKind::Finite ? static_cast<std::int32_t>(exponent) : 0;
+        return x;
+    }
+    static ExtendedKind Kind(Extended x) { return x.kind_; }
+    static bool Negative(Extended x) { return x.negative_; }
+    static std::uint64_t Significand(Extended x) { return x.significand_; }
+    static std::int32_t Exponent(Extended x) { return x.exponent_; }
+};
+
+namespace {
+
+using A = ExtendedAccess;
+
+Extended NaN() { return A::Make(ExtendedKind::NaN, false); }
+Extended Infinity(bool negative) { return A::Make(ExtendedKind::Infinite, negative); }
+Extended Zero(bool negative) { return A::Make(ExtendedKind::Zero, negative); }
+
+struct U128 {
+    std::uint64_t high = 0, low = 0;
+};
+
+U128 Multiply(std::uint64_t a, std::uint64_t b)
+{
+    const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
+}
+
+// -1, 0 or 1 as |a| is below, equal to or above |b|; neither is NaN.
+int CompareMagnitude(Extended a, Extended b)
+{
+    const auto ka = A::Kind(a), kb = A::Kind(b);
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    if (ka != ExtendedKind::Finite)
+        return 0;
+    if (A::Exponent(a) != A::Exponent(b))
+        return A::Exponent(a) < A::Exponent(b) ? -1 : 1;
+    if (A::Significand(a) != A::Significand(b))
+        return A::Significand(a) < A::Significand(b) ? -1 : 1;
+    return 0;
+}
+
+int Sign(Extended a)
+{
+    if (A::Kind(a) == ExtendedKind::Zero)
+        return 0;
+    return A::Negative(a) ? -1 : 1;
+}
+
+} // namespace
+
+Extended Extended::FromInteger(bool negative, std::uint64_t magnitude)
+{
+    if (magnitude == 0)
+        return Zero(false);
+    return ComposeRounded(negative, magnitude, 0, false, 127);
+}
+
+Extended::Extended(double value)
+{
+    if (std::isnan(value)) {
+        *this = NaN();
+    } else if (std::isinf(value)) {
+        *this = Infinity(value < 0);
+    } else if (value == 0) {
+        *this = Zero(std::signbit(value));
+    } else {
+        int e = 0;
+        const double f = std::frexp(std::fabs(value), &e); // [0.5, 1), subnormal doubles too
+        *this = A::Make(ExtendedKind::Finite, value < 0, static_cast<std::uint64_t>(std::ldexp(f, 64)), e - 1);
+    }
+}
+
+Extended::operator double() const
+{
+    switch (kind_) {
+    case ExtendedKind::NaN: return std::numeric_limits<double>::quiet_NaN();
+    case ExtendedKind::Infinite: return negative_ ? -HUGE_VAL : HUGE_VAL;
+    case ExtendedKind::Zero: return negative_ ? -0.0 : 0.0;
+    case ExtendedKind::Finite: break;
+    }
+    const Rounded r = RoundTo(significand_, 0, false, exponent_, 53, -1022, 1023);
+    double magnitude = 0;
+    if (r.kind == ExtendedKind::Infinite)
+        magnitude = HUGE_VAL;
+    else if (r.kind == ExtendedKind::Finite)
+        // At most 53 significant bits, so both steps are exact.
+        magnitude = std::ldexp(static_cast<double>(r.significand), static_cast<int>(r.exponent - 63));
+    return negative_ ? -magnitude : magnitude;
+}
+
+Extended operator-(Extended a)
+{
+    return A::Make(A::Kind(a), !A::Negative(a), A::Significand(a), A::Exponent(a));
+}
+
+Extended operator+(Extended a, Extended b)
+{
+    const auto ka = A::Kind(a), kb = A::Kind(b);
+    if (ka == ExtendedKind::NaN || kb == ExtendedKind::NaN)
+        return NaN();
+    if (ka == ExtendedKind::Infinite || kb == ExtendedKind::Infinite) {
+        if (ka == kb && A::Negative(a) != A::Negative(b))
+            return NaN();
+        return ka == ExtendedKind::Infinite ? a : b;
+    }
+    if (ka == ExtendedKind::Zero && kb == ExtendedKind::Zero)
+        return Zero(A::Negative(a) && A::Negative(b));
+    if (ka == ExtendedKind::Zero)
+        return b;
+    if (kb == ExtendedKind::Zero)
+        return a;
+    if (CompareMagnitude(a, b) < 0)
+        std::swap(a, b);
+    // a is the larger; b is shifted down to a's exponent, bits that fall below
+    // 128 only noted, since then the result keeps at least 63 bits under its
+    // rounding bit.
+    const std::int64_t d = std::int64_t(A::Exponent(a)) - A::Exponent(b);
+    const std::uint64_t mb = A::Significand(b);
+    U128 small;
+    bool sticky = false;
+    if (d == 0) {
+        small = {mb, 0};
+    } else if (d < 64) {
+        small = {mb >> d, mb << (64 - d)};
+    } else if (d == 64) {
+        small = {0, mb};
+    } else if (d < 128) {
+        small = {0, mb >> (d - 64)};
+        sticky = (mb << (128 - d)) != 0;
+    } else {
+        sticky = true;
+    }
+    const std::uint64_t ma = A::Significand(a);
+    std::int64_t exponent = A::Exponent(a);
+    if (A::Negative(a) == A::Negative(b)) {
+        U128 sum{ma + small.high, small.low};
+        if (sum.high < ma) { // carry out of bit 127
+            sticky = sticky || (sum.low & 1);
+            sum.low = (sum.low >> 1) | (sum.high << 63);
+            sum.high = (sum.high >> 1) | (std::uint64_t(1) << 63);
+            ++exponent;
+        }
+        return ComposeRounded(A::Negative(a), sum.high, sum.low, sticky, exponent);
+    }
+    // The true difference lies just below (ma:0) - small when bits of b were
+    // dropped: take one unit off and let the sticky bit stand for the rest.
+    U128 diff{ma - small.high - (small.low != 0 ? 1 : 0), 0 - small.low};
+    if (sticky) {
+        if (diff.low == 0)
+            --diff.high;
+        --diff.low;
+    }
+    if (diff.high == 0 && diff.low == 0 && !sticky)
+        return Zero(false);
+    return ComposeRounded(A::Negative(a), diff.high, diff.low, sticky, exponent);
+}
+
+Extended operator-(Extended a, Extended b) { return a + (-b); }
+
+Extended operator*(Extended a, Extended b)
+{
+    const auto ka = A::Kind(a), kb = A::Kind(b);
+    const bool negative = A::Negative(a) != A::Negative(b);
+    if (ka == ExtendedKind::NaN || kb == ExtendedKind::NaN)
+        return NaN();
+    if (ka == ExtendedKind::Infinite || kb == ExtendedKind::Infinite)
+        return ka == ExtendedKind::Zero || kb == ExtendedKind::Zero ? NaN() : Infinity(negative);
+    if (ka == ExtendedKind::Zero || kb == ExtendedKind::Zero)
+        return Zero(negative);
+    const U128 p = Multiply(A::Significand(a), A::Significand(b));
+    return ComposeRounded(negative, p.high, p.low, false, std::int64_t(A::Exponent(a)) + A::Exponent(b) + 1);
+}
+
+Extended operator/(Extended a, Extended b)
+{
+    const auto ka = A::Kind(a), kb = A::Kind(b);
+    const bool negative = A::Negative(a) != A::Negative(b);
+    if (ka == ExtendedKind::NaN || kb == ExtendedKind::NaN)
+        return NaN();
+    if (ka == kb && (ka == ExtendedKind::Infinite || ka == ExtendedKind::Zero))
+        return NaN();
+    if (ka == ExtendedKind::Infinite || kb == ExtendedKind::Zero)
+        return Infinity(negative);
+    if (ka == ExtendedKind::Zero || kb == ExtendedKind::Infinite)
+        return Zero(negative);
+    // 128 quotient bits of ma * 2^127 / mb, one at a time; the remainder is at
+    // most 65 bits, its top bit kept in `carry`.
+    const std::uint64_t mb = A::Significand(b);
+    std::uint64_t r = A::Significand(a);
+    bool carry = false;
+    U128 q;
+    for (int i = 127; i >= 0; --i) {
+        if (carry || r >= mb) {
+            r -= mb;
+            if (i >= 64)
+                q.high |= std::uint64_t(1) << (i - 64);
+            else
+                q.low |= std::uint64_t(1) << i;
+        }
+        carry = r >> 63;
+        r <<= 1;
+    }
+    return ComposeRounded(negative, q.high, q.low, carry || r != 0,
+                          std::int64_t(A::Exponent(a)) - A::Exponent(b));
+}
+
+bool operator==(Extended a, Extended b)
+{
+    if (A::Kind(a) == ExtendedKind::NaN || A::Kind(b) == ExtendedKind::NaN)
+        return false;
+    return Sign(a) == Sign(b) && CompareMagnitude(a, b) == 0;
+}
+
+bool operator<(Extended a, Extended b)
+{
+    if (A::Kind(a) == ExtendedKind::NaN || A::Kind(b) == ExtendedKind::NaN)
+        return false;
+    const int sa = Sign(a), sb = Sign(b);
+    if (sa != sb)
+        return sa < sb;
+    return sa > 0 ? CompareMagnitude(a, b) < 0 : sa < 0 && CompareMagnitude(a, b) > 0;
+}
+
+ExtendedParts Decompose(Extended value)
+{
+    return {A::Kind(value), A::Negative(value), A::Significand(value), A::Exponent(value)};
+}
+
+Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
+{
+    const Rounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
+    return A::Make(r.kind, negative, r.significand, r.exponent);
+}
+
+bool IsFinite(Extended value)
+{
+    return A::Kind(value) == ExtendedKind::Zero || A::Kind(value) == ExtendedKind::Finite;
+}
+
+bool IsNaN(Extended value) { return A::Kind(value) == ExtendedKind::NaN; }
+
+Extended Abs(Extended value)
+{
+    return A::Make(A::Kind(value), false, A::Significand(value), A::Exponent(value));
+}
+
+// The test signal's three sines are the one place the model leaves + - * /.
+// Where long double is the x87 type they are glibc's 80-bit sinl and cosl; the
+// software type takes the sine of the argument rounded to double, in double.
+// The signal is rounded to double right after the sines anyway, and over every
+// column and variant the plots use, the two give the same pixels and the same
+// 15-digit texts (ExtendedTest measures it); a wider native type would gain
+// nothing there and is not on the machines this type is for.
+Extended Sin(Extended value) { return Extended(std::sin(static_cast<double>(value))); }
+Extended Cos(Extended value) { return Extended(std::cos(static_cast<double>(value))); }
+
+#else
+
+ExtendedParts Decompose(Extended value)
+{
+    ExtendedParts parts;
+    parts.negative = std::signbit(value);
+    switch (std::fpclassify(value)) {
+    case FP_NAN: parts.kind = ExtendedKind::NaN; break;
+    case FP_INFINITE: parts.kind = ExtendedKind::Infinite; break;
+    case FP_ZERO: parts.kind = ExtendedKind::Zero; break;
+    default: {
+        int e = 0;
+        const long double f = std::frexp(std::fabs(value), &e);
+        parts.kind = ExtendedKind::Finite;
+        parts.significand = static_cast<std::uint64_t>(std::ldexp(f, 64));
+        parts.exponent = e - 1;
+    }
+    }
+    return parts;
+}
+
+Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
+{
+    const Rounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
+    long double magnitude = 0;
+    if (r.kind == ExtendedKind::Infinite)
+        magnitude = HUGE_VALL;
+    else if (r.kind == ExtendedKind::Finite)
+        magnitude = std::ldexp(static_cast<long double>(r.significand), static_cast<int>(r.exponent - 63));
+    return negative ? -magnitude : magnitude;
+}
+
+bool IsFinite(Extended value) { return std::isfinite(value); }
+bool IsNaN(Extended value) { return std::isnan(value); }
+Extended Abs(Extended value) { return std::fabs(value); }
+Extended Sin(Extended value) { return std::sin(value); }
+Extended Cos(Extended value) { return std::cos(value); }
+
+#endif
+
+} // namespace ock
