@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "MainUnit.h"
+#include "ReportUnit.h"
 
 namespace ock {
 
@@ -19,17 +20,26 @@ TAChHForm::TAChHForm(QWidget* parent) : TDialog(parent)
     connect(FoneImage, &TImage::Click, this, [this] { Guarded([this] { FormShow(); }); });
     connect(RadioGroup1, &TRadioGroup::Click, this, [this] { Guarded([this] { RadioGroup1Click(); }); });
     connect(ReturnButton, &QPushButton::clicked, this, &QDialog::accept);
+    InstallPlotMenu(*GrafImage);
 }
 
 void TAChHForm::FormShow()
 {
     RadioGroup1->SetItemIndex(0);
     Signal->DrawAChH(*GrafImage, 1);
+    Record();
 }
 
 void TAChHForm::RadioGroup1Click()
 {
     Signal->DrawAChH(*GrafImage, static_cast<std::uint8_t>(RadioGroup1->ItemIndex() + 1));
+    Record();
+}
+
+void TAChHForm::Record()
+{
+    Report().AChHKind = RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified();
+    RecordPlot(TPlot::AChH, *GrafImage);
 }
 
 } // namespace ock

@@ -13,6 +13,10 @@ public:
 
     void FormShow();
     void RadioGroup1Click();
+
+private:
+    // Keeps the kind shown and its plot for the report.
+    void Record();
 };
 
 extern TAChHForm* AChHForm;

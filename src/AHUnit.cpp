@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "MainUnit.h"
+#include "ReportUnit.h"
 
 namespace ock {
 
@@ -18,17 +19,26 @@ TAHForm::TAHForm(QWidget* parent) : TDialog(parent)
     OnShow = [this] { FormShow(); };
     connect(RadioGroup1, &TRadioGroup::Click, this, [this] { Guarded([this] { RadioGroup1Click(); }); });
     connect(ReturnButton, &QPushButton::clicked, this, &QDialog::accept);
+    InstallPlotMenu(*Image1);
 }
 
 void TAHForm::FormShow()
 {
     Signal->DrawAH(*Image1, 1);
     RadioGroup1->SetItemIndex(0);
+    Record();
 }
 
 void TAHForm::RadioGroup1Click()
 {
     Signal->DrawAH(*Image1, RadioGroup1->ItemIndex() == 0 ? 1 : 2);
+    Record();
+}
+
+void TAHForm::Record()
+{
+    Report().AHKind = RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified();
+    RecordPlot(TPlot::AH, *Image1);
 }
 
 } // namespace ock

@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "Dialogs.h"
 #include "MainUnit.h"
+#include "ReportUnit.h"
 
 namespace ock {
 
@@ -18,6 +19,7 @@ TEnterSignalForm::TEnterSignalForm(QWidget* parent) : TDialog(parent)
     EnterSignalUpDown->SetAssociate(EnterSignalEdit);
 
     OnShow = [this] { FormShow(); };
+    InstallPlotMenu(*EnterSignalImage);
     connect(EnterSignalEdit, &QLineEdit::textChanged, this, [this] { Guarded([this] { EnterSignalEditChange(); }); });
     connect(EnterSignalUpDown, &TUpDown::Click, this, [this] { Guarded([this] { EnterSignalUpDownClick(); }); });
     connect(EnterSignalButton, &QPushButton::clicked, this, [this] {

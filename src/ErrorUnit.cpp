@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "MainUnit.h"
+#include "ReportUnit.h"
 
 namespace ock {
 
@@ -46,6 +47,12 @@ void TErrorForm::Redraw()
 {
     Signal->DrawTP(*MainForm->ImageGrafUp, IPCheckBox->isChecked(), DCheckBox->isChecked(),
                    FNCHCheckBox->isChecked(), ISCheckBox->isChecked());
+    QStringList stages;
+    for (const QCheckBox* box : {IPCheckBox, DCheckBox, FNCHCheckBox, ISCheckBox})
+        if (box->isChecked())
+            stages << box->text().simplified();
+    Report().Stages = stages;
+    RecordPlot(TPlot::TP, *MainForm->ImageGrafUp);
 }
 
 } // namespace ock

@@ -11,11 +11,13 @@
 #include "ErrorUnit.h"
 #include "LessonFiles.h"
 #include "Picture.h"
+#include "ReportUnit.h"
 #include "Screen.h"
 
 #include <QCloseEvent>
 #include <algorithm>
 #include <QCoreApplication>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace ock {
@@ -138,6 +140,11 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     connect(TPButton, &QPushButton::clicked, this, [this] { Guarded([this] { TPButtonClick(); }); });
     connect(NextQuestionButton, &QPushButton::clicked, this, [this] { Guarded([this] { NextQuestionButtonClick(); }); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { Guarded([this] { CloseButtonClick(); }); });
+
+    InstallPlotMenu(*ImageGrafUp);
+    InstallPlotMenu(*ImageGrafDown);
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, [this] { Guarded([this] { SaveReportAsked(this); }); });
 }
 
 QString TMainForm::TitleFor(int page)
@@ -225,6 +232,8 @@ void TMainForm::EnterSignalButtonClick()
     EnterSignalForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawSignal(*ImageGrafUp);
+    Report().Variant = Signal->Variant;
+    RecordPlot(TPlot::Signal, *ImageGrafUp);
 }
 
 void TMainForm::EnterFdButtonClick()
@@ -232,12 +241,15 @@ void TMainForm::EnterFdButtonClick()
     EnterFdForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawAIM1(*ImageGrafUp);
+    Report().Fd = FloatToStr(static_cast<long double>(Signal->Fd) * 2);
+    RecordPlot(TPlot::AIM1, *ImageGrafUp);
 }
 
 void TMainForm::ReMakingButtonClick()
 {
     Show({Ramka2, ImageGrafDown});
     Signal->DrawReMaking(*ImageGrafDown);
+    RecordPlot(TPlot::ReMaking, *ImageGrafDown);
 }
 
 void TMainForm::EnterDeltaButtonClick()
@@ -246,17 +258,29 @@ void TMainForm::EnterDeltaButtonClick()
     Show({Ramka1, ImageGrafUp});
     Signal->DrawQuantization(*ImageGrafUp, *StringGrid1);
     Show({Ramka1, Ramka2, StringGrid1, ImageGrafUp});
+    TReportRecord& report = Report();
+    report.Step = FloatToStr(static_cast<long double>(Signal->Delta) * 10 / 13);
+    report.QuantizationTable.clear();
+    for (int r = 0; r <= Signal->SampleCount; ++r) {
+        QStringList row;
+        for (int c = 0; c < 5; ++c)
+            row << StringGrid1->Cell(c, r);
+        report.QuantizationTable.append(row);
+    }
+    RecordPlot(TPlot::Quantization, *ImageGrafUp);
 }
 
 void TMainForm::CodeButtonClick()
 {
     Show({Ramka2, ImageGrafDown});
     Signal->DrawCode(*ImageGrafDown);
+    RecordCode();
 }
 
 void TMainForm::ChPIButtonClick()
 {
     Signal->DrawChPI(*ImageGrafDown, 2);
+    RecordPlot(TPlot::ChPI, *ImageGrafDown);
 }
 
 void TMainForm::AChHButtonClick()
@@ -287,6 +311,9 @@ void TMainForm::NextQuestionButtonClick()
     const TAnswerKey key = AnswerKey(QuestionNumber);
     if (Answer == key.Answer)
         Score += key.Points;
+    if (QuestionNumber == 1)
+        RecordTestStart();
+    RecordAnswer(QuestionNumber, AnswerEdit->text().trimmed(), Answer == key.Answer, key.Points);
     if (QuestionNumber == 14) {
         CloseButton->show();
         NextQuestionButton->hide();
@@ -303,6 +330,10 @@ void TMainForm::CloseButtonClick()
     const TAnswerKey last = AnswerKey(QuestionCount);
     if (Answer == last.Answer)
         Score += last.Points;
+    RecordAnswer(QuestionCount, AnswerEdit->text().trimmed(), Answer == last.Answer, last.Points);
+    // A report saved in this run gets the result before anything can close the program.
+    RecordTestEnd(Score, Score > 6);
+    UpdateSavedReports();
     const QString total = FloatToStr(Score);
     if (Score > 6) {
         ShowMessage(QStringLiteral("Общее количествво набраных баллов:  ") + total
@@ -321,6 +352,16 @@ void TMainForm::CloseButtonClick()
     AnswerEdit->clear();
     AnswerEdit->setFocus();
     Main();
+}
+
+void TMainForm::RecordCode()
+{
+    // The plot shows the first sample's word.
+    QString word;
+    for (int bit = 1; bit <= 8; ++bit)
+        word += QString::number(Signal->CodeWords[1][bit]);
+    Report().CodeWords = QStringList{word};
+    RecordPlot(TPlot::Code, *ImageGrafDown);
 }
 
 void TMainForm::Page1()
@@ -429,6 +470,8 @@ void TMainForm::Page6()
         image->Canvas().Font.Color = clBlack;
         image->Canvas().Font.Height = 8;
     }
+    RecordPlot(TPlot::AIM1, *ImageGrafUp);
+    RecordPlot(TPlot::AIM2, *ImageGrafDown);
 }
 
 void TMainForm::Page7()
@@ -452,6 +495,7 @@ void TMainForm::Page7()
     SetWidth(RichEdit, 337);
     RichEdit->SetColor(clWhite);
     Signal->DrawAIM2(*ImageGrafUp);
+    RecordPlot(TPlot::AIM2, *ImageGrafUp);
     ImagePicDown->LoadPicture(QStringLiteral("Page7Image.jpg"));
 }
 
@@ -510,6 +554,7 @@ void TMainForm::Page11()
         ShowMessage(QStringLiteral("Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо закодировать сигнал."
                                    "Нажмите кнопку \"ОК\" для автоматического кодирования."));
         Signal->DrawCode(*ImageGrafDown);
+        RecordCode();
     }
     Show({ChPIButton, ImageGrafDown, Ramka2, FunctionalButtonRamka});
     Hide({ImagePicDown});
@@ -518,6 +563,7 @@ void TMainForm::Page11()
     ImageGrafDown->SetBitmapHeight(193);
     SetTop(ImageGrafDown, 220);
     Signal->DrawChPI(*ImageGrafDown, 1);
+    RecordPlot(TPlot::ChPI, *ImageGrafDown);
     ImagePicUp->LoadPicture(QStringLiteral("Page11UpImage.jpg"));
 }
 

@@ -44,6 +44,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Keeps the code word and its plot for the report.
+    void RecordCode();
+
     void Page1();
     void Page2();
     void Page3();

@@ -24,15 +24,6 @@ using namespace ock;
 
 namespace {
 
-// Runs the steps on the next modal window to open; the steps close it.
-void WhenModalOpens(std::function<void()> steps)
-{
-    QTimer::singleShot(0, [steps] {
-        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
-        steps();
-    });
-}
-
 TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
 {
     const QString saved = QDir::currentPath();
@@ -51,7 +42,7 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     EXPECT_FALSE(main->RichEdit->toPlainText().trimmed().isEmpty());
     next();
     next(); // page 3: the test signal
-    WhenModalOpens([] {
+    ocktest::WhenModalOpens([] {
         EnterSignalForm->EnterSignalUpDown->StepUp();
         QTest::mouseClick(EnterSignalForm->EnterSignalButton, Qt::LeftButton);
     });
@@ -59,7 +50,7 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     EXPECT_EQ(Signal->Variant, 2);
     next();
     next(); // page 5: sampling and reconstruction
-    WhenModalOpens([] {
+    ocktest::WhenModalOpens([] {
         EnterFdForm->EnterFdEdit->setText(QStringLiteral("6"));
         QTest::mouseClick(EnterFdForm->EnterFdButton, Qt::LeftButton);
     });
@@ -70,7 +61,7 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     next();
     next();
     next(); // page 8: quantization
-    WhenModalOpens([] { QTest::mouseClick(EnterDeltaForm->EnterDeltaButton, Qt::LeftButton); });
+    ocktest::WhenModalOpens([] { QTest::mouseClick(EnterDeltaForm->EnterDeltaButton, Qt::LeftButton); });
     QTest::mouseClick(main->EnterDeltaButton, Qt::LeftButton);
     EXPECT_EQ(Signal->LevelCount, 5);
     EXPECT_FALSE(main->StringGrid1->Cell(2, 1).isEmpty());
@@ -81,14 +72,14 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     QTest::mouseClick(main->ChPIButton, Qt::LeftButton);
     next();
     next(); // page 13: frequency response
-    WhenModalOpens([] {
+    ocktest::WhenModalOpens([] {
         AChHForm->RadioGroup1->SetItemIndex(1);
         QTest::mouseClick(AChHForm->ReturnButton, Qt::LeftButton);
     });
     QTest::mouseClick(main->AChHButton, Qt::LeftButton);
     next();
     next(); // page 15: amplitude characteristic
-    WhenModalOpens([] {
+    ocktest::WhenModalOpens([] {
         AHForm->RadioGroup1->SetItemIndex(1);
         QTest::mouseClick(AHForm->ReturnButton, Qt::LeftButton);
     });

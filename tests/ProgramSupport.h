@@ -4,6 +4,12 @@
 
 #include "MainUnit.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
 namespace ocktest {
 
 // Lesson state as at program start, then the windows as main() creates them
@@ -19,5 +25,14 @@ inline void StartProgram()
 }
 
 inline void StopProgram() { ock::DestroyWindows(); }
+
+// Runs the steps on the next modal window to open; the steps close it.
+inline void WhenModalOpens(std::function<void()> steps)
+{
+    QTimer::singleShot(0, [steps] {
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        steps();
+    });
+}
 
 } // namespace ocktest

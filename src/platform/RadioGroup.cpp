@@ -29,6 +29,12 @@ void TRadioGroup::SetItems(const QStringList& items)
     LayOut();
 }
 
+QString TRadioGroup::ItemText(int index) const
+{
+    const QAbstractButton* b = group_->button(index);
+    return b ? b->text() : QString();
+}
+
 int TRadioGroup::ItemCount() const
 {
     return static_cast<int>(group_->buttons().size());

@@ -17,6 +17,7 @@ public:
     void SetItems(const QStringList& items);
     int ItemCount() const;
     int ItemIndex() const; // -1 when none is selected
+    QString ItemText(int index) const; // empty for no such item
     void SetItemIndex(int index);
 
 signals:

@@ -1,0 +1,388 @@
+#include "ReportUnit.h"
+
+#include "Conversions.h"
+#include "Dialogs.h"
+#include "Image.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+#include <QUrl>
+
+#include <functional>
+
+namespace ock {
+
+namespace {
+
+const QString LabTitle = QStringLiteral("Лабораторная работа «Исследование характеристик ОЦК»");
+const QString NotDone = QStringLiteral("не выполнен");
+// Plots go in at a whole multiple of their pixels, without smoothing, so that
+// they print sharp at the size they have on the screen.
+constexpr int PlotScale = 3;
+
+QString PlotTitle(TPlot plot)
+{
+    switch (plot) {
+    case TPlot::Signal: return QStringLiteral("Испытательный сигнал");
+    case TPlot::AIM1: return QStringLiteral("Сигнал АИМ-1");
+    case TPlot::AIM2: return QStringLiteral("Сигнал АИМ-2");
+    case TPlot::ReMaking: return QStringLiteral("Восстановление сигнала");
+    case TPlot::Quantization: return QStringLiteral("Квантование");
+    case TPlot::Code: return QStringLiteral("Кодирование (ИКМ)");
+    case TPlot::ChPI: return QStringLiteral("Код ЧПИ");
+    case TPlot::AChH: return QStringLiteral("АЧХ канала");
+    case TPlot::AH: return QStringLiteral("АХ канала");
+    case TPlot::TP: return QStringLiteral("Тракт приёма");
+    }
+    return {};
+}
+
+// Writes through a file that replaces the old one only when whole. The writers
+// close the device they are given, which a QSaveFile does not allow, so they
+// write to memory first.
+std::optional<QString> Save(const QString& fileName, const std::function<bool(QIODevice&)>& write)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!write(buffer))
+            return QStringLiteral("The document could not be written");
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+class TReportBuilder {
+public:
+    TReportBuilder(const TReportRecord& record, QTextDocument& doc) : r_(record), doc_(doc), c_(&doc) {}
+
+    void Build()
+    {
+        doc_.clear();
+        QTextCharFormat title;
+        title.setFontPointSize(16);
+        title.setFontWeight(QFont::Bold);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        c_.setBlockFormat(centred);
+        c_.setCharFormat(title);
+        c_.insertText(QStringLiteral("Отчёт"));
+        c_.insertBlock(centred, title);
+        c_.insertText(LabTitle);
+        Paragraph(QStringLiteral("Студент, группа: ") + r_.Student.value_or(QString()));
+        Paragraph(QStringLiteral("Дата: ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+
+        Heading(QStringLiteral("1. Испытательный сигнал"));
+        if (Done({TPlot::Signal})) {
+            Paragraph(QStringLiteral("Вариант: %1").arg(r_.Variant));
+            Plot(TPlot::Signal);
+        }
+
+        Heading(QStringLiteral("2. Дискретизация и восстановление"));
+        if (Done({TPlot::AIM1, TPlot::AIM2, TPlot::ReMaking})) {
+            if (!r_.Fd.isEmpty())
+                Paragraph(QStringLiteral("Частота дискретизации (введена): ") + r_.Fd);
+            Plot(TPlot::AIM1);
+            Plot(TPlot::AIM2);
+            Plot(TPlot::ReMaking);
+        }
+
+        Heading(QStringLiteral("3. Квантование"));
+        if (Done({TPlot::Quantization})) {
+            Paragraph(QStringLiteral("Шаг квантования: ") + r_.Step + QStringLiteral(" мВ"));
+            Plot(TPlot::Quantization);
+            Table(r_.QuantizationTable);
+        }
+
+        Heading(QStringLiteral("4. Кодирование ИКМ и код ЧПИ"));
+        if (Done({TPlot::Code, TPlot::ChPI})) {
+            if (!r_.CodeWords.isEmpty())
+                Paragraph(QStringLiteral("Кодовое слово: ") + r_.CodeWords.join(QStringLiteral(", ")));
+            Plot(TPlot::Code);
+            Plot(TPlot::ChPI);
+        }
+
+        Heading(QStringLiteral("5. АЧХ и АХ канала"));
+        if (Done({TPlot::AChH, TPlot::AH})) {
+            if (!r_.AChHKind.isEmpty())
+                Paragraph(QStringLiteral("АЧХ: ") + r_.AChHKind);
+            Plot(TPlot::AChH);
+            if (!r_.AHKind.isEmpty())
+                Paragraph(QStringLiteral("АХ: ") + r_.AHKind);
+            Plot(TPlot::AH);
+        }
+
+        Heading(QStringLiteral("6. Тракт приёма"));
+        if (Done({TPlot::TP})) {
+            Paragraph(QStringLiteral("Показаны: ")
+                      + (r_.Stages.isEmpty() ? QStringLiteral("ничего") : r_.Stages.join(QStringLiteral(", "))));
+            Plot(TPlot::TP);
+        }
+
+        Heading(QStringLiteral("7. Итоговый тест"));
+        if (r_.Answers.isEmpty()) {
+            Paragraph(NotDone);
+        } else {
+            QList<QStringList> rows{{QStringLiteral("Вопрос"), QStringLiteral("Ответ"), QStringLiteral("Верно"),
+                                     QStringLiteral("Баллы")}};
+            for (const TReportAnswer& a : r_.Answers)
+                rows.append({QString::number(a.Question), a.Given, a.Right ? QStringLiteral("да") : QStringLiteral("нет"),
+                             FloatToStr(a.Points)});
+            Table(rows);
+            if (r_.Total)
+                Paragraph(QStringLiteral("Набрано баллов: ") + FloatToStr(*r_.Total)
+                          + (r_.Passed ? QStringLiteral(". Тест пройден.") : QStringLiteral(". Тест не пройден.")));
+            else
+                Paragraph(QStringLiteral("Тест не закончен."));
+        }
+
+        Heading(QStringLiteral("Выводы"));
+        Paragraph(QString());
+        Paragraph(QString());
+    }
+
+private:
+    void Heading(const QString& text)
+    {
+        QTextCharFormat f;
+        f.setFontPointSize(13);
+        f.setFontWeight(QFont::Bold);
+        QTextBlockFormat b;
+        b.setTopMargin(12);
+        b.setBottomMargin(4);
+        b.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        c_.insertBlock(b, f);
+        c_.insertText(text);
+    }
+
+    void Paragraph(const QString& text)
+    {
+        c_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        c_.insertText(text);
+    }
+
+    // False, and «не выполнен» written, when none of the plots was drawn.
+    bool Done(std::initializer_list<TPlot> plots)
+    {
+        for (TPlot p : plots)
+            if (r_.Plots.count(p) != 0)
+                return true;
+        Paragraph(NotDone);
+        return false;
+    }
+
+    void Plot(TPlot plot)
+    {
+        const auto it = r_.Plots.find(plot);
+        if (it == r_.Plots.end()) {
+            Paragraph(PlotTitle(plot) + QStringLiteral(": ") + NotDone);
+            return;
+        }
+        const QImage& pixels = it->second;
+        const QString name = QStringLiteral("plot-%1.png").arg(int(plot));
+        doc_.addResource(QTextDocument::ImageResource, QUrl(name),
+                         pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        Paragraph(PlotTitle(plot));
+        QTextImageFormat image;
+        image.setName(name);
+        image.setWidth(pixels.width());
+        image.setHeight(pixels.height());
+        c_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        c_.insertImage(image);
+    }
+
+    void Table(const QList<QStringList>& rows)
+    {
+        if (rows.isEmpty())
+            return;
+        int columns = 0;
+        for (const QStringList& row : rows)
+            columns = std::max(columns, int(row.size()));
+        c_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setCellPadding(3);
+        format.setCellSpacing(0);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setHeaderRowCount(1);
+        QTextTable* table = c_.insertTable(int(rows.size()), columns, format);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int col = 0; col < rows[r].size(); ++col)
+                table->cellAt(r, col).firstCursorPosition().insertText(rows[r][col]);
+        c_.movePosition(QTextCursor::End);
+    }
+
+    const TReportRecord& r_;
+    QTextDocument& doc_;
+    QTextCursor c_;
+};
+
+QString DefaultFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void SavePlotAsked(QWidget* parent, const QImage& pixels)
+{
+    QString fileName = QDir(DefaultFolder()).filePath(QStringLiteral("График.png"));
+    for (;;) {
+        fileName = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить график"), fileName,
+                                                QStringLiteral("PNG (*.png)"));
+        if (fileName.isEmpty())
+            return;
+        if (QFileInfo(fileName).suffix().isEmpty())
+            fileName += QStringLiteral(".png");
+        const auto failure = Save(fileName, [&](QIODevice& out) { return pixels.save(&out, "PNG"); });
+        if (!failure)
+            return;
+        ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, *failure));
+    }
+}
+
+} // namespace
+
+TReportRecord& Report()
+{
+    static TReportRecord record;
+    return record;
+}
+
+void RecordPlot(TPlot plot, const TImage& image)
+{
+    Report().Plots[plot] = image.Picture().copy();
+}
+
+void RecordTestStart()
+{
+    Report().Answers.clear();
+    Report().Total.reset();
+    Report().Passed = false;
+}
+
+void RecordAnswer(int question, const QString& given, bool right, double points)
+{
+    Report().Answers.append({question, given, right, points});
+}
+
+void RecordTestEnd(double total, bool passed)
+{
+    Report().Total = total;
+    Report().Passed = passed;
+}
+
+void BuildReport(const TReportRecord& record, QTextDocument& doc)
+{
+    TReportBuilder(record, doc).Build();
+}
+
+std::optional<QString> WriteReport(const TReportRecord& record, const QString& fileName)
+{
+    QTextDocument doc;
+    BuildReport(record, doc);
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
+        return Save(fileName, [&](QIODevice& out) {
+            QPdfWriter pdf(&out);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setResolution(300);
+            pdf.setTitle(LabTitle);
+            pdf.setCreator(QStringLiteral("ocklab"));
+            doc.print(&pdf);
+            return true;
+        });
+    }
+    return Save(fileName, [&](QIODevice& out) {
+        QTextDocumentWriter writer(&out, "odf");
+        return writer.write(&doc);
+    });
+}
+
+void SaveReportAsked(QWidget* parent)
+{
+    TReportRecord& record = Report();
+    if (!record.Student) {
+        bool ok = false;
+        const QString name = QInputDialog::getText(parent, QStringLiteral("Отчёт"),
+                                                   QStringLiteral("Фамилия, имя и группа (можно оставить пустым):"),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (!ok)
+            return;
+        record.Student = name.trimmed();
+    }
+    QString fileName = QDir(DefaultFolder()).filePath(
+        QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate)));
+    for (;;) {
+        QString filter = QStringLiteral("OpenDocument (*.odt)");
+        fileName = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить отчёт"), fileName,
+                                                QStringLiteral("OpenDocument (*.odt);;PDF (*.pdf)"), &filter);
+        if (fileName.isEmpty())
+            return;
+        if (QFileInfo(fileName).suffix().isEmpty())
+            fileName += filter.startsWith(QStringLiteral("PDF")) ? QStringLiteral(".pdf") : QStringLiteral(".odt");
+        const auto failure = WriteReport(record, fileName);
+        if (!failure) {
+            if (!record.SavedFiles.contains(fileName))
+                record.SavedFiles.append(fileName);
+            return;
+        }
+        ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, *failure));
+    }
+}
+
+void UpdateSavedReports()
+{
+    for (const QString& fileName : Report().SavedFiles)
+        if (const auto failure = WriteReport(Report(), fileName))
+            ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, *failure));
+}
+
+void InstallPlotMenu(TImage& image)
+{
+    image.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&image, &QWidget::customContextMenuRequested, &image, [&image](const QPoint& at) {
+        Guarded([&] {
+            QMenu menu(&image);
+            QAction* copy = menu.addAction(QStringLiteral("Копировать график"));
+            QAction* save = menu.addAction(QStringLiteral("Сохранить график…"));
+            QAction* report = menu.addAction(QStringLiteral("Сохранить отчёт…"));
+            const bool drawn = image.HasBitmap() && !image.Picture().isNull();
+            copy->setEnabled(drawn);
+            save->setEnabled(drawn);
+            QAction* chosen = menu.exec(image.mapToGlobal(at));
+            if (chosen == copy)
+                QGuiApplication::clipboard()->setImage(image.Picture());
+            else if (chosen == save)
+                SavePlotAsked(image.window(), image.Picture().copy());
+            else if (chosen == report)
+                SaveReportAsked(image.window());
+        });
+    });
+}
+
+} // namespace ock
