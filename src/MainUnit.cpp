@@ -241,7 +241,7 @@ void TMainForm::EnterFdButtonClick()
     EnterFdForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawAIM1(*ImageGrafUp);
-    Report().Fd = FloatToStr(static_cast<long double>(Signal->Fd) * 2);
+    Report().Fd = FloatToStr(Extended(Signal->Fd) * 2);
     RecordPlot(TPlot::AIM1, *ImageGrafUp);
 }
 
@@ -259,7 +259,7 @@ void TMainForm::EnterDeltaButtonClick()
     Signal->DrawQuantization(*ImageGrafUp, *StringGrid1);
     Show({Ramka1, Ramka2, StringGrid1, ImageGrafUp});
     TReportRecord& report = Report();
-    report.Step = FloatToStr(static_cast<long double>(Signal->Delta) * 10 / 13);
+    report.Step = FloatToStr(Extended(Signal->Delta) * 10 / 13);
     report.QuantizationTable.clear();
     for (int r = 0; r <= Signal->SampleCount; ++r) {
         QStringList row;
