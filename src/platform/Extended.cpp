@@ -77,31 +77,30 @@ Rounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t
 
 } // namespace
 
-#if OCK_SOFT_EXTENDED
 
 struct ExtendedAccess {
-    static Extended Make(ExtendedKind kind, bool negative, std::uint64_t significand = 0, std::int64_t exponent = 0)
+    static SoftExtended Make(ExtendedKind kind, bool negative, std::uint64_t significand = 0, std::int64_t exponent = 0)
     {
-        Extended x;
+        SoftExtended x;
         x.kind_ = kind;
         x.negative_ = negative;
         x.significand_ = kind == ExtendedKind::Finite ? significand : 0;
         x.exponent_ = kind == ExtendedKind::Finite ? static_cast<std::int32_t>(exponent) : 0;
         return x;
     }
-    static ExtendedKind Kind(Extended x) { return x.kind_; }
-    static bool Negative(Extended x) { return x.negative_; }
-    static std::uint64_t Significand(Extended x) { return x.significand_; }
-    static std::int32_t Exponent(Extended x) { return x.exponent_; }
+    static ExtendedKind Kind(SoftExtended x) { return x.kind_; }
+    static bool Negative(SoftExtended x) { return x.negative_; }
+    static std::uint64_t Significand(SoftExtended x) { return x.significand_; }
+    static std::int32_t Exponent(SoftExtended x) { return x.exponent_; }
 };
 
 namespace {
 
 using A = ExtendedAccess;
 
-Extended NaN() { return A::Make(ExtendedKind::NaN, false); }
-Extended Infinity(bool negative) { return A::Make(ExtendedKind::Infinite, negative); }
-Extended Zero(bool negative) { return A::Make(ExtendedKind::Zero, negative); }
+SoftExtended NaN() { return A::Make(ExtendedKind::NaN, false); }
+SoftExtended Infinity(bool negative) { return A::Make(ExtendedKind::Infinite, negative); }
+SoftExtended Zero(bool negative) { return A::Make(ExtendedKind::Zero, negative); }
 
 struct U128 {
     std::uint64_t high = 0, low = 0;
@@ -116,7 +115,7 @@ U128 Multiply(std::uint64_t a, std::uint64_t b)
 }
 
 // -1, 0 or 1 as |a| is below, equal to or above |b|; neither is NaN.
-int CompareMagnitude(Extended a, Extended b)
+int CompareMagnitude(SoftExtended a, SoftExtended b)
 {
     const auto ka = A::Kind(a), kb = A::Kind(b);
     if (ka != kb)
@@ -130,7 +129,7 @@ int CompareMagnitude(Extended a, Extended b)
     return 0;
 }
 
-int Sign(Extended a)
+int Sign(SoftExtended a)
 {
     if (A::Kind(a) == ExtendedKind::Zero)
         return 0;
@@ -139,14 +138,14 @@ int Sign(Extended a)
 
 } // namespace
 
-Extended Extended::FromInteger(bool negative, std::uint64_t magnitude)
+SoftExtended SoftExtended::FromInteger(bool negative, std::uint64_t magnitude)
 {
     if (magnitude == 0)
         return Zero(false);
-    return ComposeRounded(negative, magnitude, 0, false, 127);
+    return ComposeSoft(negative, magnitude, 0, false, 63);
 }
 
-Extended::Extended(double value)
+SoftExtended::SoftExtended(double value)
 {
     if (std::isnan(value)) {
         *this = NaN();
@@ -161,7 +160,7 @@ Extended::Extended(double value)
     }
 }
 
-Extended::operator double() const
+SoftExtended::operator double() const
 {
     switch (kind_) {
     case ExtendedKind::NaN: return std::numeric_limits<double>::quiet_NaN();
@@ -179,12 +178,12 @@ Extended::operator double() const
     return negative_ ? -magnitude : magnitude;
 }
 
-Extended operator-(Extended a)
+SoftExtended operator-(SoftExtended a)
 {
     return A::Make(A::Kind(a), !A::Negative(a), A::Significand(a), A::Exponent(a));
 }
 
-Extended operator+(Extended a, Extended b)
+SoftExtended operator+(SoftExtended a, SoftExtended b)
 {
     const auto ka = A::Kind(a), kb = A::Kind(b);
     if (ka == ExtendedKind::NaN || kb == ExtendedKind::NaN)
@@ -231,7 +230,7 @@ Extended operator+(Extended a, Extended b)
             sum.high = (sum.high >> 1) | (std::uint64_t(1) << 63);
             ++exponent;
         }
-        return ComposeRounded(A::Negative(a), sum.high, sum.low, sticky, exponent);
+        return ComposeSoft(A::Negative(a), sum.high, sum.low, sticky, exponent);
     }
     // The true difference lies just below (ma:0) - small when bits of b were
     // dropped: take one unit off and let the sticky bit stand for the rest.
@@ -243,12 +242,12 @@ Extended operator+(Extended a, Extended b)
     }
     if (diff.high == 0 && diff.low == 0 && !sticky)
         return Zero(false);
-    return ComposeRounded(A::Negative(a), diff.high, diff.low, sticky, exponent);
+    return ComposeSoft(A::Negative(a), diff.high, diff.low, sticky, exponent);
 }
 
-Extended operator-(Extended a, Extended b) { return a + (-b); }
+SoftExtended operator-(SoftExtended a, SoftExtended b) { return a + (-b); }
 
-Extended operator*(Extended a, Extended b)
+SoftExtended operator*(SoftExtended a, SoftExtended b)
 {
     const auto ka = A::Kind(a), kb = A::Kind(b);
     const bool negative = A::Negative(a) != A::Negative(b);
@@ -259,10 +258,10 @@ Extended operator*(Extended a, Extended b)
     if (ka == ExtendedKind::Zero || kb == ExtendedKind::Zero)
         return Zero(negative);
     const U128 p = Multiply(A::Significand(a), A::Significand(b));
-    return ComposeRounded(negative, p.high, p.low, false, std::int64_t(A::Exponent(a)) + A::Exponent(b) + 1);
+    return ComposeSoft(negative, p.high, p.low, false, std::int64_t(A::Exponent(a)) + A::Exponent(b) + 1);
 }
 
-Extended operator/(Extended a, Extended b)
+SoftExtended operator/(SoftExtended a, SoftExtended b)
 {
     const auto ka = A::Kind(a), kb = A::Kind(b);
     const bool negative = A::Negative(a) != A::Negative(b);
@@ -291,18 +290,18 @@ Extended operator/(Extended a, Extended b)
         carry = r >> 63;
         r <<= 1;
     }
-    return ComposeRounded(negative, q.high, q.low, carry || r != 0,
+    return ComposeSoft(negative, q.high, q.low, carry || r != 0,
                           std::int64_t(A::Exponent(a)) - A::Exponent(b));
 }
 
-bool operator==(Extended a, Extended b)
+bool operator==(SoftExtended a, SoftExtended b)
 {
     if (A::Kind(a) == ExtendedKind::NaN || A::Kind(b) == ExtendedKind::NaN)
         return false;
     return Sign(a) == Sign(b) && CompareMagnitude(a, b) == 0;
 }
 
-bool operator<(Extended a, Extended b)
+bool operator<(SoftExtended a, SoftExtended b)
 {
     if (A::Kind(a) == ExtendedKind::NaN || A::Kind(b) == ExtendedKind::NaN)
         return false;
@@ -312,42 +311,131 @@ bool operator<(Extended a, Extended b)
     return sa > 0 ? CompareMagnitude(a, b) < 0 : sa < 0 && CompareMagnitude(a, b) > 0;
 }
 
-ExtendedParts Decompose(Extended value)
+ExtendedParts Decompose(SoftExtended value)
 {
     return {A::Kind(value), A::Negative(value), A::Significand(value), A::Exponent(value)};
 }
 
-Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
+SoftExtended ComposeSoft(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
 {
     const Rounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
     return A::Make(r.kind, negative, r.significand, r.exponent);
 }
 
-bool IsFinite(Extended value)
+bool IsFinite(SoftExtended value)
 {
     return A::Kind(value) == ExtendedKind::Zero || A::Kind(value) == ExtendedKind::Finite;
 }
 
-bool IsNaN(Extended value) { return A::Kind(value) == ExtendedKind::NaN; }
+bool IsNaN(SoftExtended value) { return A::Kind(value) == ExtendedKind::NaN; }
 
-Extended Abs(Extended value)
+SoftExtended Abs(SoftExtended value)
 {
     return A::Make(A::Kind(value), false, A::Significand(value), A::Exponent(value));
 }
 
 // The test signal's three sines are the one place the model leaves + - * /.
-// Where long double is the x87 type they are glibc's 80-bit sinl and cosl; the
-// software type takes the sine of the argument rounded to double, in double.
-// The signal is rounded to double right after the sines anyway, and over every
-// column and variant the plots use, the two give the same pixels and the same
-// 15-digit texts (ExtendedTest measures it); a wider native type would gain
-// nothing there and is not on the machines this type is for.
-Extended Sin(Extended value) { return Extended(std::sin(static_cast<double>(value))); }
-Extended Cos(Extended value) { return Extended(std::cos(static_cast<double>(value))); }
+// Where long double is the x87 type they are glibc's sinl and cosl, within an
+// ulp of 64 bits. The sine in double is not close enough: the quantization
+// table writes the signal less its level to 15 digits, and at small
+// differences double's last bits show there. So the software type works its
+// sines in 120-bit fixed point and rounds once; over every column and variant
+// the plots use, that gives the hardware's pixels and texts (ExtendedTest).
+namespace {
 
-#else
+// A fixed-point number, value = (high:low) / 2^120.
+struct Fixed {
+    std::uint64_t high = 0, low = 0;
+};
 
-ExtendedParts Decompose(Extended value)
+constexpr int FixedBits = 120;
+constexpr Fixed HalfPi{0x1921fb54442d184u, 0x69898cc51701b839u};
+
+bool Less(Fixed a, Fixed b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
+Fixed Add(Fixed a, Fixed b)
+{
+    const std::uint64_t low = a.low + b.low;
+    return {a.high + b.high + (low < a.low ? 1 : 0), low};
+}
+Fixed Subtract(Fixed a, Fixed b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
+
+// a * b / 2^120, both below 2^8.
+Fixed Times(Fixed a, Fixed b)
+{
+    const U128 ll = Multiply(a.low, b.low), lh = Multiply(a.low, b.high), hl = Multiply(a.high, b.low),
+               hh = Multiply(a.high, b.high);
+    // The 256-bit product as four words w0..w3, then bits 120 and up.
+    std::uint64_t w1 = ll.high, w2 = lh.high, w3 = hh.high;
+    auto addTo = [](std::uint64_t& word, std::uint64_t value) { word += value; return word < value ? 1 : 0; };
+    std::uint64_t carry = addTo(w1, lh.low);
+    carry += addTo(w1, hl.low);
+    carry = addTo(w2, carry) + addTo(w2, hl.high);
+    carry += addTo(w2, hh.low);
+    w3 += carry;
+    return {(w3 << 8) | (w2 >> 56), (w2 << 8) | (w1 >> 56)};
+}
+
+Fixed Divide(Fixed a, std::uint32_t divisor)
+{
+    std::uint64_t words[4] = {a.high >> 32, a.high & 0xFFFFFFFFu, a.low >> 32, a.low & 0xFFFFFFFFu};
+    std::uint64_t rest = 0;
+    for (std::uint64_t& word : words) {
+        const std::uint64_t t = (rest << 32) | word;
+        word = t / divisor;
+        rest = t % divisor;
+    }
+    return {(words[0] << 32) | words[1], (words[2] << 32) | words[3]};
+}
+
+// sin r or cos r by their series, 0 <= r < pi/2: the terms fall below 2^-120
+// long before the thirtieth.
+Fixed Series(Fixed r, bool cosine)
+{
+    const Fixed square = Times(r, r);
+    Fixed term = cosine ? Fixed{std::uint64_t(1) << (FixedBits - 64), 0} : r;
+    Fixed sum = term;
+    bool subtract = true;
+    for (std::uint32_t n = cosine ? 1 : 2; term.high != 0 || term.low != 0; n += 2) {
+        term = Divide(Times(term, square), n * (n + 1));
+        sum = subtract ? Subtract(sum, term) : Add(sum, term);
+        subtract = !subtract;
+    }
+    return sum;
+}
+
+SoftExtended SineOrCosine(SoftExtended value, bool cosine)
+{
+    const ExtendedParts p = Decompose(value);
+    // Beyond 2^6 the fixed point would overflow; the model stays far below.
+    if (p.kind != ExtendedKind::Finite || p.exponent > 5 || p.exponent < -56) {
+        const double d = static_cast<double>(value);
+        return SoftExtended(cosine ? std::cos(d) : std::sin(d));
+    }
+    // The significand moves up by exponent + 57 (1 .. 62 here) to the point at bit 120.
+    const int shift = p.exponent + FixedBits - 63;
+    Fixed r{p.significand >> (64 - shift), p.significand << shift};
+    unsigned quadrant = 0;
+    while (!Less(r, HalfPi)) {
+        r = Subtract(r, HalfPi);
+        ++quadrant;
+    }
+    // sin(a + q pi/2) and cos(a + q pi/2) by the quadrant; the sine is odd.
+    if (cosine)
+        ++quadrant;
+    const bool negative = ((quadrant & 2) != 0) != (!cosine && p.negative);
+    const Fixed f = Series(r, quadrant % 2 == 1);
+    if (f.high == 0 && f.low == 0)
+        return SoftExtended(0.0);
+    // The series' last bits are not exact: a sticky bit keeps a tie from being seen.
+    return ComposeSoft(negative, f.high, f.low, true, 127 - FixedBits);
+}
+
+} // namespace
+
+SoftExtended Sin(SoftExtended value) { return SineOrCosine(value, false); }
+SoftExtended Cos(SoftExtended value) { return SineOrCosine(value, true); }
+
+ExtendedParts Decompose(long double value)
 {
     ExtendedParts parts;
     parts.negative = std::signbit(value);
@@ -366,7 +454,7 @@ ExtendedParts Decompose(Extended value)
     return parts;
 }
 
-Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
+long double ComposeLongDouble(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
 {
     const Rounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
     long double magnitude = 0;
@@ -377,12 +465,5 @@ Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t low, bo
     return negative ? -magnitude : magnitude;
 }
 
-bool IsFinite(Extended value) { return std::isfinite(value); }
-bool IsNaN(Extended value) { return std::isnan(value); }
-Extended Abs(Extended value) { return std::fabs(value); }
-Extended Sin(Extended value) { return std::sin(value); }
-Extended Cos(Extended value) { return std::cos(value); }
-
-#endif
 
 } // namespace ock

@@ -20,38 +20,38 @@ namespace ock {
 
 enum class ExtendedKind : std::uint8_t { Zero, Finite, Infinite, NaN };
 
-#if OCK_SOFT_EXTENDED
-
-class Extended {
+// The software type. It is built everywhere, so that where long double is the
+// x87 type the two can be compared.
+class SoftExtended {
 public:
-    constexpr Extended() = default;
+    constexpr SoftExtended() = default;
     template <std::integral T>
-    Extended(T value) // NOLINT: converts implicitly, as long double does
-        : Extended(FromInteger(value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value)))
+    SoftExtended(T value) // NOLINT: converts implicitly, as long double does
+        : SoftExtended(FromInteger(value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value)))
     {
     }
-    Extended(double value); // NOLINT: exact, as long double's is
+    SoftExtended(double value); // NOLINT: exact, as long double's is
     explicit operator double() const;
 
-    friend Extended operator+(Extended a, Extended b);
-    friend Extended operator-(Extended a, Extended b);
-    friend Extended operator*(Extended a, Extended b);
-    friend Extended operator/(Extended a, Extended b);
-    friend Extended operator-(Extended a);
-    Extended& operator+=(Extended b) { return *this = *this + b; }
-    Extended& operator-=(Extended b) { return *this = *this - b; }
-    Extended& operator*=(Extended b) { return *this = *this * b; }
-    Extended& operator/=(Extended b) { return *this = *this / b; }
+    friend SoftExtended operator+(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator-(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator*(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator/(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator-(SoftExtended a);
+    SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
+    SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
+    SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
+    SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
 
-    friend bool operator==(Extended a, Extended b);
-    friend bool operator<(Extended a, Extended b);
-    friend bool operator>(Extended a, Extended b) { return b < a; }
-    friend bool operator<=(Extended a, Extended b) { return a < b || a == b; }
-    friend bool operator>=(Extended a, Extended b) { return b <= a; }
+    friend bool operator==(SoftExtended a, SoftExtended b);
+    friend bool operator<(SoftExtended a, SoftExtended b);
+    friend bool operator>(SoftExtended a, SoftExtended b) { return b < a; }
+    friend bool operator<=(SoftExtended a, SoftExtended b) { return a < b || a == b; }
+    friend bool operator>=(SoftExtended a, SoftExtended b) { return b <= a; }
 
 private:
     friend struct ExtendedAccess;
-    static Extended FromInteger(bool negative, std::uint64_t magnitude);
+    static SoftExtended FromInteger(bool negative, std::uint64_t magnitude);
 
     // A finite value is significand_ * 2^(exponent_ - 63), bit 63 of the
     // significand set; values below the normal range keep that form, with the
@@ -62,10 +62,10 @@ private:
     ExtendedKind kind_ = ExtendedKind::Zero;
 };
 
+#if OCK_SOFT_EXTENDED
+using Extended = SoftExtended;
 #else
-
 using Extended = long double;
-
 #endif
 
 // The sign, significand and exponent of a value: value = significand *
@@ -78,20 +78,35 @@ struct ExtendedParts {
     std::int32_t exponent = 0;
 };
 
-ExtendedParts Decompose(Extended value);
+ExtendedParts Decompose(SoftExtended value);
+ExtendedParts Decompose(long double value);
 
 // The value (high:low) * 2^(exponent - 127), high:low a nonzero 128-bit
 // significand, rounded once to the type: to nearest, ties to even, with the
 // gradual underflow and the overflow to infinity of the x87 format. `sticky`
 // says nonzero bits lie below `low`.
-Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent);
+SoftExtended ComposeSoft(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent);
+long double ComposeLongDouble(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent);
+inline Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
+{
+#if OCK_SOFT_EXTENDED
+    return ComposeSoft(negative, high, low, sticky, exponent);
+#else
+    return ComposeLongDouble(negative, high, low, sticky, exponent);
+#endif
+}
 
-bool IsFinite(Extended value);
-bool IsNaN(Extended value);
-Extended Abs(Extended value);
+bool IsFinite(SoftExtended value);
+bool IsNaN(SoftExtended value);
+SoftExtended Abs(SoftExtended value);
+inline bool IsFinite(long double value) { return std::isfinite(value); }
+inline bool IsNaN(long double value) { return std::isnan(value); }
+inline long double Abs(long double value) { return std::fabs(value); }
 
 // The test signal's sines. See Extended.cpp for what the software type does.
-Extended Sin(Extended value);
-Extended Cos(Extended value);
+SoftExtended Sin(SoftExtended value);
+SoftExtended Cos(SoftExtended value);
+inline long double Sin(long double value) { return std::sin(value); }
+inline long double Cos(long double value) { return std::cos(value); }
 
 } // namespace ock
