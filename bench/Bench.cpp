@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "LessonFiles.h"
 #include "MainUnit.h"
+#include "ReportUnit.h"
 #include "RtfReader.h"
 #include "Screen.h"
 
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTextDocument>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -386,6 +388,47 @@ int main(int argc, char* argv[])
         })->MinTime(0.05);
     }
 
+    // The report of a whole run, against writing the same plots as PNG files.
+    TReportRecord report;
+    report.Student = QStringLiteral("Иванов И. И., ИКТ-21");
+    report.Variant = 1;
+    report.Fd = QStringLiteral("8");
+    report.Step = QStringLiteral("1");
+    const std::pair<TReportPlot, std::size_t> recorded[] = {
+        {TReportPlot::Signal, 0}, {TReportPlot::AIM1, 1}, {TReportPlot::AIM2, 2},   {TReportPlot::ReMaking, 3},
+        {TReportPlot::Quantization, 4}, {TReportPlot::Code, 5}, {TReportPlot::ChPI, 7}, {TReportPlot::AChH, 9},
+        {TReportPlot::AH, 11}, {TReportPlot::TP, 27}};
+    for (const auto& [kind, index] : recorded) {
+        TImage* canvas = NewCanvas(plots[index].Size);
+        plots[index].Draw(*canvas);
+        report.Plots[kind] = canvas->Picture().copy();
+    }
+    for (int r = 0; r <= Signal->SampleCount; ++r) {
+        QStringList row;
+        for (int c = 0; c < 5; ++c)
+            row << MainForm->StringGrid1->Cell(c, r);
+        report.QuantizationTable.append(row);
+    }
+    report.CodeWords = {QStringLiteral("10110010")};
+    for (int q = 1; q <= QuestionCount; ++q)
+        report.Answers.append({q, QString::number(AnswerKey(q).Answer), true, AnswerKey(q).Points});
+    report.Total = 12;
+    report.Passed = true;
+    auto reportDir = std::make_shared<QTemporaryDir>();
+    for (const char* format : {"odt", "pdf"}) {
+        const QString name = reportDir->filePath(QStringLiteral("report.") + QLatin1String(format));
+        Register(std::string("report/") + format, [report, name, reportDir](benchmark::State& s) {
+            for (auto _ : s)
+                if (WriteReport(report, name))
+                    s.SkipWithError("the report could not be written");
+        })->MinTime(0.2);
+    }
+    Register("report/png", [report, reportDir](benchmark::State& s) {
+        for (auto _ : s)
+            for (const auto& [kind, pixels] : report.Plots)
+                pixels.save(reportDir->filePath(QStringLiteral("plot-%1.png").arg(int(kind))), "PNG");
+    })->MinTime(0.2);
+
     struct TRtfFile {
         std::string Key;
         QString Name;
@@ -469,6 +512,13 @@ int main(int argc, char* argv[])
         const double t = median(plot.Key), floor = median(ClearKey(plot.Size));
         rows.push_back({QStringLiteral("  %1 %2x%3").arg(plot.Label).arg(plot.Size.width()).arg(plot.Size.height()),
                         Us(t), Us(floor), Ratio(t / floor), QStringLiteral("<= 20x"), Verdict(t <= 20 * floor, {t, floor})});
+    }
+
+    rows.push_back({QStringLiteral("Report of a whole run (floor: its ten plots written as PNG files)"), {}, {}, {}, {}, {}});
+    for (const char* format : {"odt", "pdf"}) {
+        const double t = median(std::string("report/") + format), floor = median("report/png");
+        rows.push_back({QStringLiteral("  %1").arg(QLatin1String(format)), Ms(t), Ms(floor), Ratio(t / floor),
+                        QStringLiteral("<= 3x"), Verdict(t <= 3 * floor, {t, floor})});
     }
 
     rows.push_back({QStringLiteral("RTF reader, bytes to document (MB/s = 10^6 bytes/s)"), {}, {}, {}, {}, {}});

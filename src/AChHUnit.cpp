@@ -39,7 +39,7 @@ void TAChHForm::RadioGroup1Click()
 void TAChHForm::Record()
 {
     Report().AChHKind = RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified();
-    RecordPlot(TPlot::AChH, *GrafImage);
+    RecordPlot(TReportPlot::AChH, *GrafImage);
 }
 
 } // namespace ock

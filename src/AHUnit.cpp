@@ -38,7 +38,7 @@ void TAHForm::RadioGroup1Click()
 void TAHForm::Record()
 {
     Report().AHKind = RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified();
-    RecordPlot(TPlot::AH, *Image1);
+    RecordPlot(TReportPlot::AH, *Image1);
 }
 
 } // namespace ock

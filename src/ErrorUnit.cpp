@@ -52,7 +52,7 @@ void TErrorForm::Redraw()
         if (box->isChecked())
             stages << box->text().simplified();
     Report().Stages = stages;
-    RecordPlot(TPlot::TP, *MainForm->ImageGrafUp);
+    RecordPlot(TReportPlot::TP, *MainForm->ImageGrafUp);
 }
 
 } // namespace ock

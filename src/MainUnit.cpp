@@ -233,7 +233,7 @@ void TMainForm::EnterSignalButtonClick()
     Show({Ramka1, ImageGrafUp});
     Signal->DrawSignal(*ImageGrafUp);
     Report().Variant = Signal->Variant;
-    RecordPlot(TPlot::Signal, *ImageGrafUp);
+    RecordPlot(TReportPlot::Signal, *ImageGrafUp);
 }
 
 void TMainForm::EnterFdButtonClick()
@@ -242,14 +242,14 @@ void TMainForm::EnterFdButtonClick()
     Show({Ramka1, ImageGrafUp});
     Signal->DrawAIM1(*ImageGrafUp);
     Report().Fd = FloatToStr(Extended(Signal->Fd) * 2);
-    RecordPlot(TPlot::AIM1, *ImageGrafUp);
+    RecordPlot(TReportPlot::AIM1, *ImageGrafUp);
 }
 
 void TMainForm::ReMakingButtonClick()
 {
     Show({Ramka2, ImageGrafDown});
     Signal->DrawReMaking(*ImageGrafDown);
-    RecordPlot(TPlot::ReMaking, *ImageGrafDown);
+    RecordPlot(TReportPlot::ReMaking, *ImageGrafDown);
 }
 
 void TMainForm::EnterDeltaButtonClick()
@@ -267,7 +267,7 @@ void TMainForm::EnterDeltaButtonClick()
             row << StringGrid1->Cell(c, r);
         report.QuantizationTable.append(row);
     }
-    RecordPlot(TPlot::Quantization, *ImageGrafUp);
+    RecordPlot(TReportPlot::Quantization, *ImageGrafUp);
 }
 
 void TMainForm::CodeButtonClick()
@@ -280,7 +280,7 @@ void TMainForm::CodeButtonClick()
 void TMainForm::ChPIButtonClick()
 {
     Signal->DrawChPI(*ImageGrafDown, 2);
-    RecordPlot(TPlot::ChPI, *ImageGrafDown);
+    RecordPlot(TReportPlot::ChPI, *ImageGrafDown);
 }
 
 void TMainForm::AChHButtonClick()
@@ -361,7 +361,7 @@ void TMainForm::RecordCode()
     for (int bit = 1; bit <= 8; ++bit)
         word += QString::number(Signal->CodeWords[1][bit]);
     Report().CodeWords = QStringList{word};
-    RecordPlot(TPlot::Code, *ImageGrafDown);
+    RecordPlot(TReportPlot::Code, *ImageGrafDown);
 }
 
 void TMainForm::Page1()
@@ -470,8 +470,8 @@ void TMainForm::Page6()
         image->Canvas().Font.Color = clBlack;
         image->Canvas().Font.Height = 8;
     }
-    RecordPlot(TPlot::AIM1, *ImageGrafUp);
-    RecordPlot(TPlot::AIM2, *ImageGrafDown);
+    RecordPlot(TReportPlot::AIM1, *ImageGrafUp);
+    RecordPlot(TReportPlot::AIM2, *ImageGrafDown);
 }
 
 void TMainForm::Page7()
@@ -495,7 +495,7 @@ void TMainForm::Page7()
     SetWidth(RichEdit, 337);
     RichEdit->SetColor(clWhite);
     Signal->DrawAIM2(*ImageGrafUp);
-    RecordPlot(TPlot::AIM2, *ImageGrafUp);
+    RecordPlot(TReportPlot::AIM2, *ImageGrafUp);
     ImagePicDown->LoadPicture(QStringLiteral("Page7Image.jpg"));
 }
 
@@ -563,7 +563,7 @@ void TMainForm::Page11()
     ImageGrafDown->SetBitmapHeight(193);
     SetTop(ImageGrafDown, 220);
     Signal->DrawChPI(*ImageGrafDown, 1);
-    RecordPlot(TPlot::ChPI, *ImageGrafDown);
+    RecordPlot(TReportPlot::ChPI, *ImageGrafDown);
     ImagePicUp->LoadPicture(QStringLiteral("Page11UpImage.jpg"));
 }
 

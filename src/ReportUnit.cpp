@@ -17,6 +17,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -36,19 +37,19 @@ const QString NotDone = QStringLiteral("не выполнен");
 // they print sharp at the size they have on the screen.
 constexpr int PlotScale = 3;
 
-QString PlotTitle(TPlot plot)
+QString PlotTitle(TReportPlot plot)
 {
     switch (plot) {
-    case TPlot::Signal: return QStringLiteral("Испытательный сигнал");
-    case TPlot::AIM1: return QStringLiteral("Сигнал АИМ-1");
-    case TPlot::AIM2: return QStringLiteral("Сигнал АИМ-2");
-    case TPlot::ReMaking: return QStringLiteral("Восстановление сигнала");
-    case TPlot::Quantization: return QStringLiteral("Квантование");
-    case TPlot::Code: return QStringLiteral("Кодирование (ИКМ)");
-    case TPlot::ChPI: return QStringLiteral("Код ЧПИ");
-    case TPlot::AChH: return QStringLiteral("АЧХ канала");
-    case TPlot::AH: return QStringLiteral("АХ канала");
-    case TPlot::TP: return QStringLiteral("Тракт приёма");
+    case TReportPlot::Signal: return QStringLiteral("Испытательный сигнал");
+    case TReportPlot::AIM1: return QStringLiteral("Сигнал АИМ-1");
+    case TReportPlot::AIM2: return QStringLiteral("Сигнал АИМ-2");
+    case TReportPlot::ReMaking: return QStringLiteral("Восстановление сигнала");
+    case TReportPlot::Quantization: return QStringLiteral("Квантование");
+    case TReportPlot::Code: return QStringLiteral("Кодирование (ИКМ)");
+    case TReportPlot::ChPI: return QStringLiteral("Код ЧПИ");
+    case TReportPlot::AChH: return QStringLiteral("АЧХ канала");
+    case TReportPlot::AH: return QStringLiteral("АХ канала");
+    case TReportPlot::TP: return QStringLiteral("Тракт приёма");
     }
     return {};
 }
@@ -78,9 +79,37 @@ std::optional<QString> Save(const QString& fileName, const std::function<bool(QI
     return std::nullopt;
 }
 
+// The plot at PlotScale times its pixels. A plot has a few flat colours; as a
+// palette image the OpenDocument writer's PNG takes half the time (the PDF
+// writer converts a palette back, so it gets the plain pixels).
+QImage PrintedPixels(const QImage& pixels, bool palette)
+{
+    const QImage scaled = pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (!palette)
+        return scaled;
+    const QImage rgb = pixels.convertToFormat(QImage::Format_RGB32);
+    QList<QRgb> colours;
+    QSet<QRgb> seen;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (seen.contains(line[x]))
+                continue;
+            if (seen.size() == 256)
+                return scaled; // more colours than a palette holds: as it is
+            seen.insert(line[x]);
+            colours.append(line[x]);
+        }
+    }
+    return scaled.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
 class TReportBuilder {
 public:
-    TReportBuilder(const TReportRecord& record, QTextDocument& doc) : r_(record), doc_(doc), c_(&doc) {}
+    TReportBuilder(const TReportRecord& record, QTextDocument& doc, bool palette)
+        : r_(record), doc_(doc), c_(&doc), palette_(palette)
+    {
+    }
 
     void Build()
     {
@@ -99,50 +128,50 @@ public:
         Paragraph(QStringLiteral("Дата: ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
 
         Heading(QStringLiteral("1. Испытательный сигнал"));
-        if (Done({TPlot::Signal})) {
+        if (Done({TReportPlot::Signal})) {
             Paragraph(QStringLiteral("Вариант: %1").arg(r_.Variant));
-            Plot(TPlot::Signal);
+            Plot(TReportPlot::Signal);
         }
 
         Heading(QStringLiteral("2. Дискретизация и восстановление"));
-        if (Done({TPlot::AIM1, TPlot::AIM2, TPlot::ReMaking})) {
+        if (Done({TReportPlot::AIM1, TReportPlot::AIM2, TReportPlot::ReMaking})) {
             if (!r_.Fd.isEmpty())
                 Paragraph(QStringLiteral("Частота дискретизации (введена): ") + r_.Fd);
-            Plot(TPlot::AIM1);
-            Plot(TPlot::AIM2);
-            Plot(TPlot::ReMaking);
+            Plot(TReportPlot::AIM1);
+            Plot(TReportPlot::AIM2);
+            Plot(TReportPlot::ReMaking);
         }
 
         Heading(QStringLiteral("3. Квантование"));
-        if (Done({TPlot::Quantization})) {
+        if (Done({TReportPlot::Quantization})) {
             Paragraph(QStringLiteral("Шаг квантования: ") + r_.Step + QStringLiteral(" мВ"));
-            Plot(TPlot::Quantization);
+            Plot(TReportPlot::Quantization);
             Table(r_.QuantizationTable);
         }
 
         Heading(QStringLiteral("4. Кодирование ИКМ и код ЧПИ"));
-        if (Done({TPlot::Code, TPlot::ChPI})) {
+        if (Done({TReportPlot::Code, TReportPlot::ChPI})) {
             if (!r_.CodeWords.isEmpty())
                 Paragraph(QStringLiteral("Кодовое слово: ") + r_.CodeWords.join(QStringLiteral(", ")));
-            Plot(TPlot::Code);
-            Plot(TPlot::ChPI);
+            Plot(TReportPlot::Code);
+            Plot(TReportPlot::ChPI);
         }
 
         Heading(QStringLiteral("5. АЧХ и АХ канала"));
-        if (Done({TPlot::AChH, TPlot::AH})) {
+        if (Done({TReportPlot::AChH, TReportPlot::AH})) {
             if (!r_.AChHKind.isEmpty())
                 Paragraph(QStringLiteral("АЧХ: ") + r_.AChHKind);
-            Plot(TPlot::AChH);
+            Plot(TReportPlot::AChH);
             if (!r_.AHKind.isEmpty())
                 Paragraph(QStringLiteral("АХ: ") + r_.AHKind);
-            Plot(TPlot::AH);
+            Plot(TReportPlot::AH);
         }
 
         Heading(QStringLiteral("6. Тракт приёма"));
-        if (Done({TPlot::TP})) {
+        if (Done({TReportPlot::TP})) {
             Paragraph(QStringLiteral("Показаны: ")
                       + (r_.Stages.isEmpty() ? QStringLiteral("ничего") : r_.Stages.join(QStringLiteral(", "))));
-            Plot(TPlot::TP);
+            Plot(TReportPlot::TP);
         }
 
         Heading(QStringLiteral("7. Итоговый тест"));
@@ -188,16 +217,16 @@ private:
     }
 
     // False, and «не выполнен» written, when none of the plots was drawn.
-    bool Done(std::initializer_list<TPlot> plots)
+    bool Done(std::initializer_list<TReportPlot> plots)
     {
-        for (TPlot p : plots)
+        for (TReportPlot p : plots)
             if (r_.Plots.count(p) != 0)
                 return true;
         Paragraph(NotDone);
         return false;
     }
 
-    void Plot(TPlot plot)
+    void Plot(TReportPlot plot)
     {
         const auto it = r_.Plots.find(plot);
         if (it == r_.Plots.end()) {
@@ -206,8 +235,7 @@ private:
         }
         const QImage& pixels = it->second;
         const QString name = QStringLiteral("plot-%1.png").arg(int(plot));
-        doc_.addResource(QTextDocument::ImageResource, QUrl(name),
-                         pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        doc_.addResource(QTextDocument::ImageResource, QUrl(name), PrintedPixels(pixels, palette_));
         Paragraph(PlotTitle(plot));
         QTextImageFormat image;
         image.setName(name);
@@ -241,6 +269,7 @@ private:
     const TReportRecord& r_;
     QTextDocument& doc_;
     QTextCursor c_;
+    bool palette_;
 };
 
 QString DefaultFolder()
@@ -274,7 +303,7 @@ TReportRecord& Report()
     return record;
 }
 
-void RecordPlot(TPlot plot, const TImage& image)
+void RecordPlot(TReportPlot plot, const TImage& image)
 {
     Report().Plots[plot] = image.Picture().copy();
 }
@@ -299,14 +328,15 @@ void RecordTestEnd(double total, bool passed)
 
 void BuildReport(const TReportRecord& record, QTextDocument& doc)
 {
-    TReportBuilder(record, doc).Build();
+    TReportBuilder(record, doc, false).Build();
 }
 
 std::optional<QString> WriteReport(const TReportRecord& record, const QString& fileName)
 {
+    const bool pdf = QFileInfo(fileName).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
     QTextDocument doc;
-    BuildReport(record, doc);
-    if (QFileInfo(fileName).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
+    TReportBuilder(record, doc, !pdf).Build();
+    if (pdf) {
         return Save(fileName, [&](QIODevice& out) {
             QPdfWriter pdf(&out);
             pdf.setPageSize(QPageSize(QPageSize::A4));

@@ -20,7 +20,7 @@ namespace ock {
 class TImage;
 
 // The plots a report holds, in lesson order.
-enum class TPlot { Signal, AIM1, AIM2, ReMaking, Quantization, Code, ChPI, AChH, AH, TP };
+enum class TReportPlot { Signal, AIM1, AIM2, ReMaking, Quantization, Code, ChPI, AChH, AH, TP };
 
 struct TReportAnswer {
     int Question = 0;
@@ -32,7 +32,7 @@ struct TReportAnswer {
 struct TReportRecord {
     // The exact pixels of each plot as last drawn; a later experiment drawing
     // over the same control does not change them.
-    std::map<TPlot, QImage> Plots;
+    std::map<TReportPlot, QImage> Plots;
     int Variant = 0;
     QString Fd;           // the sampling frequency as the field shows it
     QString Step;         // the quantization step in mV, as the field shows it
@@ -53,7 +53,7 @@ struct TReportRecord {
 TReportRecord& Report();
 
 // Keeps the plot's pixels as the image now shows them.
-void RecordPlot(TPlot plot, const TImage& image);
+void RecordPlot(TReportPlot plot, const TImage& image);
 // The test from its first question again (a failed test starts over).
 void RecordTestStart();
 void RecordAnswer(int question, const QString& given, bool right, double points);

@@ -143,14 +143,14 @@ TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
     ocktest::BoxRecorder boxes;
     DoEveryExperiment();
     const TReportRecord& r = Report();
-    for (TPlot plot : {TPlot::Signal, TPlot::AIM1, TPlot::AIM2, TPlot::ReMaking, TPlot::Quantization, TPlot::Code,
-                       TPlot::ChPI, TPlot::AChH, TPlot::AH, TPlot::TP})
+    for (TReportPlot plot : {TReportPlot::Signal, TReportPlot::AIM1, TReportPlot::AIM2, TReportPlot::ReMaking, TReportPlot::Quantization, TReportPlot::Code,
+                       TReportPlot::ChPI, TReportPlot::AChH, TReportPlot::AH, TReportPlot::TP})
         EXPECT_EQ(r.Plots.count(plot), 1u) << int(plot);
     // The upper plot was drawn over since; the report keeps what the student saw then.
-    EXPECT_EQ(r.Plots.at(TPlot::Quantization), quantization);
+    EXPECT_EQ(r.Plots.at(TReportPlot::Quantization), quantization);
     EXPECT_NE(MainForm->ImageGrafUp->Picture(), quantization);
-    EXPECT_EQ(r.Plots.at(TPlot::TP), reception);
-    EXPECT_EQ(r.Plots.at(TPlot::AChH), AChHForm->GrafImage->Picture());
+    EXPECT_EQ(r.Plots.at(TReportPlot::TP), reception);
+    EXPECT_EQ(r.Plots.at(TReportPlot::AChH), AChHForm->GrafImage->Picture());
     EXPECT_EQ(r.Variant, 2);
     EXPECT_EQ(r.Fd, QStringLiteral("6"));
     EXPECT_EQ(r.Step, QStringLiteral("1"));
@@ -204,7 +204,7 @@ TEST_F(ReportRun, WrittenAsOpenDocumentAndPdfWithEverySection)
                                      .filter(QStringLiteral("Pictures/"));
     EXPECT_EQ(pictures.size(), 10) << pictures.join(' ').toStdString();
     bool quantizationFound = false;
-    const QImage expected = Report().Plots.at(TPlot::Quantization).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = Report().Plots.at(TReportPlot::Quantization).convertToFormat(QImage::Format_RGB32);
     for (const QString& name : pictures) {
         const QImage image = QImage::fromData(Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, name}))
                                  .convertToFormat(QImage::Format_RGB32);
