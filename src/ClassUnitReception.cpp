@@ -145,7 +145,10 @@ void TSignal::DrawTP(TImage& image, std::uint8_t IP, std::uint8_t D, std::uint8_
         canvas.Pen.Width = 2;
         canvas.MoveTo(SampleX[1] + 4, 330 + LevelHeight(*this, 1));
         CheckRowCount(SampleCount);
-        for (int k = 2; k <= SampleCount - 3; ++k) {
+        // A sampling can count more rows than it stores instants (a spacing
+        // that leaves the last instants past column 220); the line ends at the
+        // last stored one rather than run back to column 0.
+        for (int k = 2; k <= SampleCount - 3 && SampleX[k] != 0; ++k) {
             canvas.Pen.Width = 2;
             canvas.LineTo(SampleX[k], DecodedRow(*this, k, 330));
             canvas.Pen.Width = 1;

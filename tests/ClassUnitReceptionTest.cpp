@@ -273,6 +273,42 @@ TEST(DrawTP, RestoredSignalStopsThreeSamplesShort)
     EXPECT_EQ(c.Pen.Width, 1);
 }
 
+// Typed 6,82 to 6,85 and 7,76 to 7,99 count more rows than they store
+// instants: the restored line ends at the last stored one, never running back
+// to column 0.
+TEST(DrawTP, RestoredSignalEndsAtTheLastStoredInstant)
+{
+    const struct { double fd; int stored; int lastX; } cases[] = {
+        {7.8 / 2, 11, 210}, {6.84 / 2, 10, 203}, {7.99 / 2, 11, 205},
+    };
+    for (const auto& t : cases) {
+        TSignal signal = StartUpSignal();
+        signal.Fd = t.fd;
+        auto scratch = PlotImage(245);
+        TStringGrid grid;
+        signal.DrawAIM1(*scratch);
+        signal.DrawQuantization(*scratch, grid);
+        signal.DrawCode(*scratch);
+        ASSERT_EQ(signal.SampleX[t.stored], t.lastX) << t.fd;
+        ASSERT_EQ(signal.SampleX[t.stored + 1], 0) << t.fd;
+        ASSERT_GT(signal.SampleCount - 3, t.stored) << t.fd;
+        auto image = PathImage();
+        signal.DrawTP(*image, 0, 0, 1, 0);
+        const TCanvas& c = image->Canvas();
+        int left = 275, right = 0;
+        for (const Pixel& p : PixelsOf(image->Bitmap(), clBlue, 0, 275, 275, 400)) {
+            if (InBox(p, 30, 270, 30 + c.TextWidth(QStringLiteral("Uc*,mB")), 270 + c.TextHeight(QStringLiteral("Uc*,mB"))))
+                continue;
+            left = std::min(left, p.first), right = std::max(right, p.first);
+        }
+        EXPECT_EQ(left, signal.SampleX[1] + 4) << t.fd;
+        // The 2-pixel pen reaches one column past the last point.
+        EXPECT_EQ(right, t.lastX) << t.fd;
+        // The stroke back to (0, 330) would leave blue left of the axis.
+        EXPECT_EQ(c.Pixel(5, 330), clWhite) << t.fd;
+    }
+}
+
 TEST(DrawTP, FewerThanFiveSamplesRestoreNothingAndLeaveAWidePen)
 {
     // Typed frequency 2: four samples counted, three stored.
