@@ -272,10 +272,13 @@ private:
     bool palette_;
 };
 
+// The user's documents folder, or the home folder where there is none: a save
+// dialog asked for a folder that does not exist opens in the working
+// directory, which is the lesson folder (read-only when installed).
 QString DefaultFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void SavePlotAsked(QWidget* parent, const QImage& pixels)
