@@ -237,7 +237,6 @@ TEST(SoftExtended, DecimalConversionsAreGlibcs)
     const ocktest::RegionalSettings english("en_US.UTF-8");
     const CLocale c;
     Operands operands(4933);
-    std::mt19937_64 random(16445);
     int failures = 0;
     for (int i = 0; i < 20000; ++i) {
         // Up to 30 digits with the point anywhere, and an exponent now and then.
