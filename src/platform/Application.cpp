@@ -7,10 +7,13 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QPalette>
 #include <QPointer>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace ock {
 
@@ -48,6 +51,16 @@ void InitApplication()
     if (!enterPressesButtons) {
         enterPressesButtons = new EnterPressesButtons(qApp);
         qApp->installEventFilter(enterPressesButtons);
+    }
+
+    // Qt's own dialogs (where a report is saved) speak the desktop's language,
+    // as the rest of the program speaks Russian.
+    static QPointer<QTranslator> qtTexts;
+    if (!qtTexts) {
+        qtTexts = new QTranslator(qApp);
+        if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
     }
 
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
