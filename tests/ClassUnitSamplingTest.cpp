@@ -28,15 +28,34 @@ const SamplingCase Samplings[] = {
     {3.0, 12, {42, 63, 84, 105, 126, 147, 168, 189, 210}, -1},
     {3.5, 14, {36, 54, 72, 90, 108, 126, 144, 162, 180, 198, 216}, -1},
     {4.0, 15, {47, 63, 79, 94, 110, 126, 142, 158, 173, 189, 205, 220}, 32},
+    // Typed fractions whose instants land elsewhere when the division is done
+    // in double (typed 2,4: 52 for 53; 5,6: a spacing of 22 and 202 for 203).
+    {1.2, 4, {53, 105, 158, 210}, -1},
+    {1.6, 6, {39, 79, 118, 157, 197}, -1},
+    {1.68, 6, {38, 75, 113, 150, 188}, -1},
+    {2.16, 8, {58, 87, 117, 146, 175, 204}, -1},
+    {2.4, 9, {53, 79, 105, 131, 158, 184, 210}, -1},
+    {2.8, 11, {45, 68, 90, 113, 135, 158, 180, 203}, -1},
+    {3.2, 12, {39, 59, 79, 98, 118, 138, 157, 177, 197, 217}, -1},
+    {3.36, 13, {38, 56, 75, 94, 113, 131, 150, 169, 188, 206}, -1},
+    {3.6, 14, {35, 52, 70, 87, 105, 122, 140, 157, 175, 192, 210}, -1},
+    {3.92, 15, {48, 64, 80, 96, 113, 129, 145, 161, 177, 193, 209}, 32},
+    // A pulse starting exactly at the window's first column has both edges.
+    {1.9, 7, {33, 66, 99, 133, 166, 199}, -1},
+    {3.8, 14, {33, 50, 66, 83, 99, 116, 133, 149, 166, 182, 199, 216}, -1},
 };
+
+// Every test signal: the pulses' tops follow each one's curve.
+constexpr int Variants[] = {1, 2, 3, 4, 5, 6, 7};
 
 // The frame's blue "t,mc" starts here; the pulses all lie left of it.
 constexpr int TimeNameLeft = 253;
 
-TSignal SignalAt(double fd)
+TSignal SignalAt(double fd, int variant = 1)
 {
     TSignal signal = StartUpSignal();
     signal.Fd = fd;
+    signal.Variant = static_cast<std::uint8_t>(variant);
     return signal;
 }
 
@@ -61,9 +80,10 @@ void ExpectOnlyAddedTo(const QImage& plot, const QImage& source, const PixelSet&
 
 TEST(DrawAIM1, StoresTheInstantsAndDrawsFourPixelPulsesForEveryFrequency)
 {
-    for (const SamplingCase& k : Samplings) {
-        SCOPED_TRACE(testing::Message() << "Fd " << k.fd);
-        TSignal signal = SignalAt(k.fd);
+    for (const SamplingCase& k : Samplings)
+    for (int variant : Variants) {
+        SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
+        TSignal signal = SignalAt(k.fd, variant);
         signal.SampleX.fill(999); // a previous sampling leaves nothing behind
         auto image = PlotImage();
         signal.DrawAIM1(*image);
@@ -186,9 +206,10 @@ PixelSet FlatPulses(const TSignal& signal, const std::vector<int>& instants)
 
 TEST(DrawAIM2, DrawsFlatTopPulsesAtTheStoredInstants)
 {
-    for (const SamplingCase& k : Samplings) {
-        SCOPED_TRACE(testing::Message() << "Fd " << k.fd);
-        TSignal signal = SignalAt(k.fd);
+    for (const SamplingCase& k : Samplings)
+    for (int variant : Variants) {
+        SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
+        TSignal signal = SignalAt(k.fd, variant);
         auto aim1 = PlotImage();
         signal.DrawAIM1(*aim1);
         auto image = PlotImage();
@@ -253,9 +274,10 @@ const QString ReMakingName = QStringLiteral("U\u0441\",mB"); // Latin U, Cyrilli
 
 TEST(DrawReMaking, GreenLineThroughTheStoredSamplesOnly)
 {
-    for (const SamplingCase& k : Samplings) {
-        SCOPED_TRACE(testing::Message() << "Fd " << k.fd);
-        TSignal signal = SignalAt(k.fd);
+    for (const SamplingCase& k : Samplings)
+    for (int variant : Variants) {
+        SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
+        TSignal signal = SignalAt(k.fd, variant);
         auto image = PlotImage();
         signal.DrawAIM1(*image);
         signal.DrawReMaking(*image);
@@ -278,20 +300,16 @@ TEST(DrawReMaking, GreenLineThroughTheStoredSamplesOnly)
         }
         EXPECT_EQ(left, 33);
         EXPECT_LE(right, last); // a steep last segment still reaches into its end column
-        // Straight segments: each green pixel lies within the rows of a
-        // segment whose columns include its own.
-        std::vector<Pixel> points = {{33, CurveRow(signal, 33)}};
-        for (int p : k.sampleX)
-            points.push_back({p, CurveRow(signal, p)});
-        for (const Pixel& p : green) {
-            bool within = false;
-            for (size_t i = 0; i + 1 < points.size(); ++i) {
-                const auto [xa, ya] = points[i];
-                const auto [xb, yb] = points[i + 1];
-                within |= p.first >= xa && p.first <= xb && p.second >= std::min(ya, yb) && p.second <= std::max(ya, yb);
-            }
-            EXPECT_TRUE(within) << p.first << "," << p.second;
+        // Every pixel between the corners: the canvas's straight lines from
+        // the curve at column 33 through the samples, each without its end.
+        PixelSet line;
+        Pixel from{33, CurveRow(signal, 33)};
+        for (int p : k.sampleX) {
+            const Pixel to{p, CurveRow(signal, p)};
+            AddLine(line, from, to);
+            from = to;
         }
+        EXPECT_EQ(green, line);
 
         EXPECT_TRUE(TextAt(c, 30, 0, ReMakingName, clBlue));
         ExpectOnlyAddedTo(image->Bitmap(), FramePlot(), green, 30 + c.TextWidth(ReMakingName), nameBottom);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -74,6 +75,23 @@ inline void AddPath(PixelSet& set, std::initializer_list<Pixel> points, int widt
                         set.insert({p.first - back + sx, p.second - back + sy});
         }
         previous = &point;
+    }
+}
+
+// Pixels of one LineTo with a 1-pixel pen: along the longer axis one pixel a
+// step, the other coordinate rounded half up from the exact line, the end
+// point left out.
+inline void AddLine(PixelSet& set, Pixel from, Pixel to)
+{
+    const int dx = to.first - from.first, dy = to.second - from.second;
+    const int major = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 0; i < major; ++i) {
+        // round(i * d / major), halves up, in integers
+        auto along = [&](int d) {
+            const int num = 2 * i * std::abs(d) + major;
+            return (d < 0 ? -1 : 1) * (num / (2 * major));
+        };
+        set.insert({from.first + along(dx), from.second + along(dy)});
     }
 }
 
