@@ -47,8 +47,8 @@ TEST(Guarded, ReportsTheErrorAndStopsTheHandlerThere)
 
 TEST(ApplicationTitle, IsTheProgramNameUpToItsFirstFullStop)
 {
-    // The test binary is "ocklab-tests" (".exe" elsewhere): the title drops the extension.
-    EXPECT_EQ(ApplicationTitle(), QStringLiteral("ocklab-tests"));
+    // The test binary is "ocklab-platform-tests" (".exe" elsewhere): the title drops the extension.
+    EXPECT_EQ(ApplicationTitle(), QStringLiteral("ocklab-platform-tests"));
 }
 
 TEST(MessageBox, IsCentredOnTheScreenOnceItsTextIsLaidOutAndCannotBeMinimized)

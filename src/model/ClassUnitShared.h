@@ -58,4 +58,12 @@ inline void DrawChannelFrame(TCanvas& canvas, int bottom, int top, int zero)
     Arrow(canvas, {0, zero}, {270, zero}, {265, zero - 2}, {265, zero + 2});
 }
 
+// The second, small pair of axes under the plot, time along row 218, that the
+// quantization errors and the code row stand on; drawn in the pen as set.
+inline void DrawLowerAxes(TCanvas& canvas)
+{
+    Arrow(canvas, {0, 218}, {273, 218}, {268, 216}, {268, 220});
+    Arrow(canvas, {20, 243}, {20, 197}, {22, 202}, {18, 202});
+}
+
 } // namespace ock::plot
