@@ -1,5 +1,6 @@
 // Exceptions raised by the toolkit layer and the lesson code. Only the guarded
-// event-handler wrapper (Guard.h) catches them; everything else lets them travel.
+// event-handler wrapper (Guarded, in Dialogs.h) catches them; everything else
+// lets them travel.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "CodePages.h"
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 using namespace ock;
@@ -63,4 +65,44 @@ TEST(CodePages, Charsets)
 TEST(CodePages, EmptyInput)
 {
     EXPECT_TRUE(DecodeCodePage(QByteArrayView(), 1251).isEmpty());
+}
+
+// Every byte of every page against Qt's ICU decoder, where Qt has one: the
+// tables differ from it only where they mean to (an unassigned byte is U+FFFD,
+// not an invisible C1 control; the DOS pages keep 0x1A, 0x1C and 0x7F as they
+// are). A slip in a table shows here.
+TEST(CodePages, AgreeWithIcuButForUnassignedBytes)
+{
+    struct TPage {
+        int codePage;
+        const char* icuName;
+    };
+    const TPage pages[] = {{437, "IBM437"}, {850, "IBM850"}, {866, "IBM866"}, {874, "windows-874"},
+                           {1250, "windows-1250"}, {1251, "windows-1251"}, {1252, "windows-1252"},
+                           {1253, "windows-1253"}, {1254, "windows-1254"}, {1255, "windows-1255"},
+                           {1256, "windows-1256"}, {1257, "windows-1257"}, {1258, "windows-1258"}};
+    int compared = 0;
+    for (const TPage& page : pages) {
+        if (!IsKnownCodePage(page.codePage) || !QStringDecoder(page.icuName).isValid())
+            continue;
+        ++compared;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray byte(1, char(b));
+            const QString ours = DecodeCodePage(byte, page.codePage);
+            QStringDecoder icu(page.icuName);
+            const QString theirs = icu.decode(byte);
+            ASSERT_EQ(ours.size(), 1);
+            ASSERT_EQ(theirs.size(), 1);
+            const char16_t o = ours[0].unicode(), t = theirs[0].unicode();
+            const bool unassigned = o == 0xFFFD && t >= 0x80 && t <= 0x9F;
+            const bool dosControl = page.codePage < 1000 && (b == 0x1A || b == 0x1C || b == 0x7F);
+            // IBM437 0xE6: the micro sign where ICU has the Greek mu; both look alike.
+            const bool micro = page.codePage == 437 && b == 0xE6 && o == 0x00B5 && t == 0x03BC;
+            if (!unassigned && !dosControl && !micro) {
+                EXPECT_EQ(o, t) << "code page " << page.codePage << ", byte 0x" << std::hex << b;
+            }
+        }
+    }
+    if (compared == 0)
+        GTEST_SKIP() << "this Qt has no ICU decoders to compare with";
 }
