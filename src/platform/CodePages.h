@@ -1,8 +1,8 @@
 // Byte-to-text conversion for the Windows code pages that lesson files use.
 // The single-byte pages are tables of our own: Qt 6 decodes them only where it
 // was built with ICU (Debian's is; other builds are not), and ICU turns a
-// page's unassigned bytes into invisible C1 control characters where the
-// tables show U+FFFD, and swaps three DOS control codes. The tables give every
+// page's unassigned bytes into invisible C1 controls or private-use characters
+// where the tables show U+FFFD, and swaps three DOS control codes. The tables give every
 // build the same text from the same bytes; a test holds them to ICU elsewhere.
 #pragma once
 

@@ -69,8 +69,8 @@ TEST(CodePages, EmptyInput)
 
 // Every byte of every page against Qt's ICU decoder, where Qt has one: the
 // tables differ from it only where they mean to (an unassigned byte is U+FFFD,
-// not an invisible C1 control; the DOS pages keep 0x1A, 0x1C and 0x7F as they
-// are). A slip in a table shows here.
+// not an invisible C1 control or a private-use character; the DOS pages keep
+// 0x1A, 0x1C and 0x7F as they are). A slip in a table shows here.
 TEST(CodePages, AgreeWithIcuButForUnassignedBytes)
 {
     struct TPage {
@@ -94,7 +94,7 @@ TEST(CodePages, AgreeWithIcuButForUnassignedBytes)
             ASSERT_EQ(ours.size(), 1);
             ASSERT_EQ(theirs.size(), 1);
             const char16_t o = ours[0].unicode(), t = theirs[0].unicode();
-            const bool unassigned = o == 0xFFFD && t >= 0x80 && t <= 0x9F;
+            const bool unassigned = o == 0xFFFD && ((t >= 0x80 && t <= 0x9F) || (t >= 0xE000 && t <= 0xF8FF));
             const bool dosControl = page.codePage < 1000 && (b == 0x1A || b == 0x1C || b == 0x7F);
             // IBM437 0xE6: the micro sign where ICU has the Greek mu; both look alike.
             const bool micro = page.codePage == 437 && b == 0xE6 && o == 0x00B5 && t == 0x03BC;
