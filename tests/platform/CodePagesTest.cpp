@@ -96,9 +96,12 @@ TEST(CodePages, AgreeWithIcuButForUnassignedBytes)
             const char16_t o = ours[0].unicode(), t = theirs[0].unicode();
             const bool unassigned = o == 0xFFFD && ((t >= 0x80 && t <= 0x9F) || (t >= 0xE000 && t <= 0xF8FF));
             const bool dosControl = page.codePage < 1000 && (b == 0x1A || b == 0x1C || b == 0x7F);
-            // IBM437 0xE6: the micro sign where ICU has the Greek mu; both look alike.
-            const bool micro = page.codePage == 437 && b == 0xE6 && o == 0x00B5 && t == 0x03BC;
-            if (!unassigned && !dosControl && !micro) {
+            // Where ICU's table departs from Microsoft's: IBM437 0xE6 is the
+            // micro sign (ICU: Greek mu, which looks alike); windows-1253 0xAA
+            // is unassigned (ICU: the feminine ordinal).
+            const bool microsoft = (page.codePage == 437 && b == 0xE6 && o == 0x00B5 && t == 0x03BC)
+                                   || (page.codePage == 1253 && b == 0xAA && o == 0xFFFD && t == 0x00AA);
+            if (!unassigned && !dosControl && !microsoft) {
                 EXPECT_EQ(o, t) << "code page " << page.codePage << ", byte 0x" << std::hex << b;
             }
         }
