@@ -212,9 +212,12 @@ TEST(SoftExtended, ComputesWhatTheX87Computes)
         if (std::fabs(a) < 9.2e18L)
             check(Round(AsExtended(a)) == static_cast<std::int64_t>(std::nearbyint(a)),
                   "Round", a, a, std::nearbyint(a));
-        const auto n = static_cast<std::int64_t>(operands.Pick(2) ? operands.Next() / 1e-10L : a);
-        if (std::fabs(static_cast<long double>(n)) < 9e18L)
+        // Converted only where the integer holds it: anything else is undefined.
+        const long double whole = operands.Pick(2) ? operands.Next() / 1e-10L : a;
+        if (std::fabs(whole) < 9e18L) {
+            const auto n = static_cast<std::int64_t>(whole);
             check(SameBits(static_cast<long double>(n), SoftExtended(n)), "from integer", a, a, n);
+        }
     }
     // Ties of the sampling itself: 63 d / Fd for every typed frequency 2,00 to
     // 8,00 and every instant.
