@@ -56,19 +56,22 @@ setup:
 	  $$SUDO locale-gen >/dev/null || { echo "Could not generate:$$missing"; exit 1; }; \
 	fi
 
-configure: setup
+configure:
 	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) $(CMAKE_ARGS); fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# `make` alone builds with what is there; these two set up what is missing first.
+run: setup
+	@$(MAKE) --no-print-directory build
 	cd lesson && ../$(BUILD)/ocklab
 
 # The suite in the caller's locale, then again in a comma locale (as the
 # application object takes LC_NUMERIC from the environment), then the program
 # itself on an X server with a window manager, driven by real input.
-test: build
+test: setup
+	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && env -u LC_ALL -u LC_NUMERIC LANG=$(TEST_LOCALE) QT_QPA_PLATFORM=offscreen \
 	  ctest --output-on-failure -j $(JOBS)
