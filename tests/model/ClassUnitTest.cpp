@@ -1,5 +1,6 @@
 #include "ClassUnit.h"
 #include "Errors.h"
+#include "QtPrinters.h"
 #include "Round.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ClassUnit.h"
+#include "QtPrinters.h"
 #include "Round.h"
 
 #include <QImage>

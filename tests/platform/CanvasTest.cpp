@@ -1,5 +1,6 @@
 #include "Canvas.h"
 #include "Errors.h"
+#include "QtPrinters.h"
 
 #include <QElapsedTimer>
 #include <QFontDatabase>

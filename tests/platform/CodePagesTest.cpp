@@ -1,4 +1,5 @@
 #include "CodePages.h"
+#include "QtPrinters.h"
 
 #include <QStringDecoder>
 

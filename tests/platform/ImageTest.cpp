@@ -1,6 +1,7 @@
 #include "Errors.h"
 #include "Image.h"
 #include "Picture.h"
+#include "QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

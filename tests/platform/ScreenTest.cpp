@@ -1,4 +1,5 @@
 #include "Screen.h"
+#include "QtPrinters.h"
 
 #include <QRect>
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 // reader and the lesson-folder checker.
 #pragma once
 
+#include "QtPrinters.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QList>

@@ -2,6 +2,7 @@
 // what the sources give today, and the pictures must fit the slots the pages show
 // them in. The generators run as the built tools, as a developer runs them.
 #include "LessonFiles.h"
+#include "QtPrinters.h"
 
 #include <QColor>
 #include <QDir>
