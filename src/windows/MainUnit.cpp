@@ -376,7 +376,7 @@ void TMainForm::Page1()
     SetBounds(PageButtonRamka, 508, 424, 129, 33);
     SetTop(ImagePicUp, 17);
     SetLeft(ImagePicUp, 389);
-    ImagePicUp->LoadPicture(QStringLiteral("Page1Image.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page1));
 }
 
 void TMainForm::Page2()
@@ -390,7 +390,7 @@ void TMainForm::Page2()
     RichEdit->SetColor(clAqua);
     SetTop(ImagePicUp, 8);
     SetLeft(ImagePicUp, 15);
-    ImagePicUp->LoadPicture(QStringLiteral("Page2Image.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page2));
 }
 
 void TMainForm::Page3()
@@ -410,8 +410,8 @@ void TMainForm::Page3()
     SetHeight(RichEdit, 277);
     SetWidth(RichEdit, 333);
     RichEdit->SetColor(clWhite);
-    Image3->LoadPicture(QStringLiteral("Page3eImage.jpg"));
-    ImagePicDown->LoadPicture(QStringLiteral("Page3Image.jpg"));
+    Image3->LoadPicture(PagePictureName(TPagePicture::Page3e));
+    ImagePicDown->LoadPicture(PagePictureName(TPagePicture::Page3));
 }
 
 void TMainForm::Page4()
@@ -427,8 +427,8 @@ void TMainForm::Page4()
     SetTop(RichEdit, 8);
     SetHeight(RichEdit, 409);
     SetWidth(RichEdit, 340);
-    ImagePicUp->LoadPicture(QStringLiteral("Page4UpImage.jpg"));
-    ImagePicDown->LoadPicture(QStringLiteral("Page4DownImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page4Up));
+    ImagePicDown->LoadPicture(PagePictureName(TPagePicture::Page4Down));
 }
 
 void TMainForm::Page5()
@@ -445,7 +445,7 @@ void TMainForm::Page5()
     SetHeight(RichEdit, 277);
     SetWidth(RichEdit, 333);
     SetBounds(Image3, 20, 12, 325, 121);
-    Image3->LoadPicture(QStringLiteral("Page5eImage.jpg"));
+    Image3->LoadPicture(PagePictureName(TPagePicture::Page5e));
 }
 
 void TMainForm::Page6()
@@ -456,7 +456,7 @@ void TMainForm::Page6()
     SetHeight(RichEdit, 277);
     SetWidth(RichEdit, 333);
     RichEdit->SetColor(clWhite);
-    Image3->LoadPicture(QStringLiteral("Page6eImage.jpg"));
+    Image3->LoadPicture(PagePictureName(TPagePicture::Page6e));
     Signal->DrawAIM1(*ImageGrafUp);
     Signal->DrawAIM2(*ImageGrafDown);
     for (TImage* image : {ImageGrafUp, ImageGrafDown}) {
@@ -496,7 +496,7 @@ void TMainForm::Page7()
     RichEdit->SetColor(clWhite);
     Signal->DrawAIM2(*ImageGrafUp);
     RecordPlot(TReportPlot::AIM2, *ImageGrafUp);
-    ImagePicDown->LoadPicture(QStringLiteral("Page7Image.jpg"));
+    ImagePicDown->LoadPicture(PagePictureName(TPagePicture::Page7));
 }
 
 void TMainForm::Page8()
@@ -528,7 +528,7 @@ void TMainForm::Page9()
     SetTop(ImageGrafDown, 168);
     ImageGrafDown->SetBitmapHeight(245);
     SetHeight(ImageGrafDown, 245);
-    ImagePicUp->LoadPicture(QStringLiteral("Page9UpImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page9Up));
 }
 
 void TMainForm::Page10()
@@ -542,8 +542,8 @@ void TMainForm::Page10()
     SetHeight(Ramka1, 201);
     SetTop(Ramka2, 216);
     SetHeight(Ramka2, 201);
-    ImagePicUp->LoadPicture(QStringLiteral("Page10UpImage.jpg"));
-    ImagePicDown->LoadPicture(QStringLiteral("Page10DownImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page10Up));
+    ImagePicDown->LoadPicture(PagePictureName(TPagePicture::Page10Down));
 }
 
 void TMainForm::Page11()
@@ -564,7 +564,7 @@ void TMainForm::Page11()
     SetTop(ImageGrafDown, 220);
     Signal->DrawChPI(*ImageGrafDown, 1);
     RecordPlot(TReportPlot::ChPI, *ImageGrafDown);
-    ImagePicUp->LoadPicture(QStringLiteral("Page11UpImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page11Up));
 }
 
 void TMainForm::Page12()
@@ -575,15 +575,15 @@ void TMainForm::Page12()
     SetTop(ImagePicUp, 12);
     SetLeft(ImagePicDown, 360);
     SetTop(ImagePicDown, 220);
-    ImagePicUp->LoadPicture(QStringLiteral("Page12UpImage.jpg"));
-    ImagePicDown->LoadPicture(QStringLiteral("Page12DownImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page12Up));
+    ImagePicDown->LoadPicture(PagePictureName(TPagePicture::Page12Down));
 }
 
 void TMainForm::Page13()
 {
     Show({AChHButton, FunctionalButtonRamka});
     Hide({ImagePicDown, ImageGrafDown, Ramka2});
-    ImagePicUp->LoadPicture(QStringLiteral("Page13UpImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page13Up));
 }
 
 void TMainForm::Page14()
@@ -595,8 +595,8 @@ void TMainForm::Page14()
     SetTop(ImagePicUp, 12);
     SetLeft(ImagePicDown, 360);
     SetTop(ImagePicDown, 220);
-    ImagePicUp->LoadPicture(QStringLiteral("Page14UpImage.jpg"));
-    ImagePicDown->LoadPicture(QStringLiteral("Page14DownImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page14Up));
+    ImagePicDown->LoadPicture(PagePictureName(TPagePicture::Page14Down));
 }
 
 void TMainForm::Page15()
@@ -607,7 +607,7 @@ void TMainForm::Page15()
     SetTop(ImagePicUp, 12);
     SetLeft(ImagePicDown, 360);
     SetTop(ImagePicDown, 220);
-    ImagePicUp->LoadPicture(QStringLiteral("Page15UpImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page15Up));
 }
 
 void TMainForm::Page16()
@@ -628,8 +628,8 @@ void TMainForm::Page16()
     SetHeight(Ramka1, 201);
     SetTop(Ramka2, 216);
     SetHeight(Ramka2, 200);
-    ImagePicUp->LoadPicture(QStringLiteral("Page16UpImage.jpg"));
-    ImagePicDown->LoadPicture(QStringLiteral("Page16DownImage.jpg"));
+    ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page16Up));
+    ImagePicDown->LoadPicture(PagePictureName(TPagePicture::Page16Down));
 }
 
 void TMainForm::Page17()
@@ -645,7 +645,7 @@ void TMainForm::Page17()
     SetTop(RichEdit, 140);
     SetHeight(RichEdit, 277);
     SetBounds(Ramka1, 355, 8, 284, 410);
-    Image3->LoadPicture(QStringLiteral("Page17eImage.jpg"));
+    Image3->LoadPicture(PagePictureName(TPagePicture::Page17e));
     Signal->DrawTP(*ImageGrafUp, 0, 0, 0, 0);
 }
 
