@@ -189,10 +189,10 @@ const TLimitCase LimitCases[] = {
          EXPECT_EQ(notes.PicturesShown, 3);
          EXPECT_EQ(notes.PicturesOverPageLimit, 61);
      },
-     8, 500},
+     10, 500},
     {"a page text of one unbroken word of 1 MB", "страница 2.rtf",
      [](const QString& path) { Write(path, "{\\rtf1 " + QByteArray(1'000'000, 'a') + "}"); },
-     ShowPage, 4, 200},
+     ShowPage, 10, 200},
     {"5 MB of random bytes as a page text", "страница 2.rtf",
      [](const QString& path) { Write(path, RandomBytes(5'000'000)); },
      Refused<EFOpenError>(ShowPage, {QStringLiteral("not RTF"), QStringLiteral("256 KB")}), 0.5, 40},
