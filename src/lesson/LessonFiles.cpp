@@ -1,5 +1,9 @@
 #include "LessonFiles.h"
 
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <array>
 
 namespace ock {
@@ -80,6 +84,28 @@ QStringList PagePictureNames(int page)
         if (page == 0 || place.Page == page)
             names << place.Name;
     return names;
+}
+
+std::optional<TOfferedAnswer> OfferedAnswer(const QString& line)
+{
+    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d{1,2})\\s*[.):\\-\u2013\u2014]\\s*(.*)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = numbered.match(line);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return TOfferedAnswer{m.captured(1).toInt(), m.captured(2).trimmed()};
+}
+
+QList<TOfferedAnswer> OfferedAnswers(const QTextDocument& doc)
+{
+    QList<TOfferedAnswer> answers;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        // A line break inside a paragraph starts a new line for the reader too.
+        for (const QString& line : block.text().split(QChar::LineSeparator))
+            if (std::optional<TOfferedAnswer> answer = OfferedAnswer(line))
+                answers.append(*std::move(answer));
+    }
+    return answers;
 }
 
 } // namespace ock

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class QTextDocument;
+
 namespace ock {
 
 constexpr int PageCount = 18;
@@ -61,6 +65,21 @@ inline TAnswerKey AnswerKey(int question)
     };
     return question >= 1 && question <= QuestionCount ? Key[question - 1] : TAnswerKey{};
 }
+
+// An answer a question text offers the student: a line that starts with its
+// number.
+struct TOfferedAnswer {
+    int Number = 0;
+    QString Text; // what follows the number and its mark
+};
+
+// A line of a question text as an offered answer: one or two digits, then a
+// full stop, a bracket, a colon or a dash ("2.", "2)", "2 -"), spaces allowed
+// before and after. Teachers' files number their answers in all these ways.
+std::optional<TOfferedAnswer> OfferedAnswer(const QString& line);
+
+// The offered answers of a question text, in reading order.
+QList<TOfferedAnswer> OfferedAnswers(const QTextDocument& doc);
 
 // The file that holds a question's text.
 inline QString QuestionTextFileName(int question)

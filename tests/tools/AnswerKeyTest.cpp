@@ -5,8 +5,6 @@
 #include "RtfReader.h"
 
 #include <QDir>
-#include <QRegularExpression>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -17,27 +15,6 @@ namespace {
 using namespace ock;
 
 const QString LessonDir = QStringLiteral(OCK_SOURCE_DIR "/lesson");
-
-struct TOfferedAnswer {
-    int Number = 0;
-    QString Text; // what follows the number
-};
-
-// The numbered answers of a question text, in reading order: the lines that
-// start with a number and a full stop, as "3. 8 кбит/с.".
-QList<TOfferedAnswer> OfferedAnswers(const QTextDocument& doc)
-{
-    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)\\.\\s*(.*)$"));
-    QList<TOfferedAnswer> answers;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        for (const QString& line : block.text().split(QChar::LineSeparator)) {
-            const QRegularExpressionMatch m = numbered.match(line);
-            if (m.hasMatch())
-                answers.append({m.captured(1).toInt(), m.captured(2).trimmed()});
-        }
-    }
-    return answers;
-}
 
 } // namespace
 
@@ -88,6 +65,42 @@ TEST(AnswerKey, EveryQuestionOffersItsKeyAnswerInAnUnbrokenList)
             texts << a.Text.simplified().toCaseFolded();
         texts.removeDuplicates();
         EXPECT_EQ(texts.size(), answers.size()) << "two answers read the same";
+    }
+}
+
+// The one rule for a numbered answer, which the lint and the tests share: the
+// ways teachers' files number their answers, and the lines that only look so.
+TEST(AnswerKey, AnAnswerLineIsANumberAndItsMark)
+{
+    const struct {
+        const char16_t* line;
+        int number; // 0: no answer
+        const char16_t* text;
+    } cases[] = {
+        {u"3. 8 кбит/с.", 3, u"8 кбит/с."},
+        {u"2) 64 кбит/с", 2, u"64 кбит/с"},
+        {u"2 - 64 кбит/с", 2, u"64 кбит/с"},
+        {u"2: ИКМ", 2, u"ИКМ"},
+        {u"2 \u2013 ИКМ", 2, u"ИКМ"},
+        {u"2\u2014ИКМ", 2, u"ИКМ"},
+        {u"  \t12.\tдвенадцать ", 12, u"двенадцать"},
+        {u"1.", 1, u""},
+        // Three digits are no answer number, nor a number without its mark.
+        {u"123. много", 0, u""},
+        {u"2 кбит/с", 0, u""},
+        {u"2,5 кГц", 0, u""},
+        {u"Ответ 2.", 0, u""},
+        {u"", 0, u""},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        SCOPED_TRACE(line.toStdString());
+        const std::optional<TOfferedAnswer> answer = OfferedAnswer(line);
+        ASSERT_EQ(answer.has_value(), c.number != 0);
+        if (!answer)
+            continue;
+        EXPECT_EQ(answer->Number, c.number);
+        EXPECT_EQ(answer->Text, QString::fromUtf16(c.text));
     }
 }
 

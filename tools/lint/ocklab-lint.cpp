@@ -19,9 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
-#include <QSet>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -229,22 +226,6 @@ bool WritesCyrillic(int codePage)
     }
 }
 
-// The numbers that the paragraphs of a question text start with: "2.", "2)" or "2 -".
-QSet<int> OfferedAnswers(const QTextDocument& doc)
-{
-    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d{1,2})\\s*[.):\\-\u2013\u2014]"));
-    QSet<int> offered;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        // A line break inside a paragraph starts a new line for the reader too.
-        for (const QString& line : block.text().split(QChar::LineSeparator)) {
-            const QRegularExpressionMatch m = numbered.match(line);
-            if (m.hasMatch())
-                offered.insert(m.captured(1).toInt());
-        }
-    }
-    return offered;
-}
-
 void TLint::CheckText(const QString& name, int question)
 {
     const std::optional<QString> path = Find(name);
@@ -311,8 +292,8 @@ void TLint::CheckText(const QString& name, int question)
 
     if (question > 0) {
         const int answer = AnswerKey(question).Answer;
-        const QSet<int> offered = OfferedAnswers(doc);
-        if (!offered.contains(answer))
+        const QList<TOfferedAnswer> offered = OfferedAnswers(doc);
+        if (std::none_of(offered.cbegin(), offered.cend(), [answer](const TOfferedAnswer& a) { return a.Number == answer; }))
             report_.Warning(name, QStringLiteral("question %1: the key takes answer %2, but no line of the text starts with "
                                                  "\"%2.\" or \"%2)\"")
                                       .arg(question)
