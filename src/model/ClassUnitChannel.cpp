@@ -53,13 +53,13 @@ std::int32_t CurveRow(std::int32_t c) { return 115 - Parabola(c - 55, c - 45); }
 // sampling back however it leaves: Fd on every path; SampleCount and SampleX
 // from a fresh sampling at the student's Fd, or, when that cannot be had, as
 // they were before the call.
-class BorrowedSampling {
+class TBorrowedSampling {
 public:
-    explicit BorrowedSampling(TSignal& signal)
+    explicit TBorrowedSampling(TSignal& signal)
         : signal_(signal), fd_(signal.Fd), sampleCount_(signal.SampleCount), sampleX_(signal.SampleX)
     {
     }
-    ~BorrowedSampling()
+    ~TBorrowedSampling()
     {
         signal_.Fd = fd_;
         if (!resampled_) {
@@ -67,8 +67,8 @@ public:
             signal_.SampleX = sampleX_;
         }
     }
-    BorrowedSampling(const BorrowedSampling&) = delete;
-    BorrowedSampling& operator=(const BorrowedSampling&) = delete;
+    TBorrowedSampling(const TBorrowedSampling&) = delete;
+    TBorrowedSampling& operator=(const TBorrowedSampling&) = delete;
 
     void SampleAt(double fd)
     {
@@ -173,7 +173,7 @@ void TSignal::DrawAChH(TImage& image, std::uint8_t kind)
 
 void TSignal::DrawAH(TImage& image, std::uint8_t kind)
 {
-    BorrowedSampling sampling(*this);
+    TBorrowedSampling sampling(*this);
     sampling.SampleAt(4.0);
 
     ClearImage(image);

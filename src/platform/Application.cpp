@@ -22,7 +22,7 @@ namespace {
 // Enter on a push button that has the keyboard focus presses it, in every
 // window, as Windows users expect; Space already does. Enter anywhere else
 // keeps its own meaning (nothing, in the input fields).
-class EnterPressesButtons : public QObject {
+class TEnterPressesButtons : public QObject {
 public:
     using QObject::QObject;
 
@@ -47,9 +47,9 @@ protected:
 
 void InitApplication()
 {
-    static QPointer<EnterPressesButtons> enterPressesButtons;
+    static QPointer<TEnterPressesButtons> enterPressesButtons;
     if (!enterPressesButtons) {
-        enterPressesButtons = new EnterPressesButtons(qApp);
+        enterPressesButtons = new TEnterPressesButtons(qApp);
         qApp->installEventFilter(enterPressesButtons);
     }
 

@@ -81,7 +81,7 @@ void FillClipped(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x
 // colours (no antialiasing reaches the bitmap), a text has the same pixels on
 // every system.
 
-struct Face {
+struct TFace {
     QRawFont raw;
     int unitsPerEm = 2048;
     int ascent = 0;  // design units, positive
@@ -137,9 +137,9 @@ QByteArray BundledFontData(const QString& resource)
     return file.uncompressedData();
 }
 
-Face& FaceOf(const TFont& font)
+TFace& FaceOf(const TFont& font)
 {
-    static std::array<std::unique_ptr<Face>, 4> faces;
+    static std::array<std::unique_ptr<TFace>, 4> faces;
     const int index = (font.Bold ? 1 : 0) + (font.Italic ? 2 : 0);
     if (!faces[index]) {
         const QString fileName = QString::fromLatin1(FaceFiles[index]);
@@ -148,7 +148,7 @@ Face& FaceOf(const TFont& font)
             throw EError(QStringLiteral("The bundled font %1 cannot be read").arg(fileName));
         const QByteArray head = Table(data, "head");
         const QByteArray hhea = Table(data, "hhea");
-        auto face = std::make_unique<Face>();
+        auto face = std::make_unique<TFace>();
         face->unitsPerEm = U16(head, 18);
         face->ascent = static_cast<qint16>(U16(hhea, 4));
         face->descent = -static_cast<qint16>(U16(hhea, 6));
@@ -163,7 +163,7 @@ Face& FaceOf(const TFont& font)
     return *faces[index];
 }
 
-int DesignAdvance(const Face& face, quint32 glyph)
+int DesignAdvance(const TFace& face, quint32 glyph)
 {
     const qsizetype entry = std::min<qsizetype>(glyph, face.hMetricCount - 1);
     return U16(face.hmtx, 4 * entry);
@@ -172,18 +172,18 @@ int DesignAdvance(const Face& face, quint32 glyph)
 // Pixel metrics of the font at its height. A negative height is the em size;
 // a positive one is the cell, split into ascent and descent in the font's own
 // proportion so that the two add up to exactly that height.
-struct Metrics {
+struct TMetrics {
     double scale = 0; // pixels per design unit
     int ascent = 0;
     int descent = 0;
 };
 
-Metrics MetricsOf(const TFont& font, const Face& face)
+TMetrics MetricsOf(const TFont& font, const TFace& face)
 {
     int height = font.Height == 0 ? DefaultFontHeight : font.Height;
     if (height < -MaxFontHeight || height > MaxFontHeight)
         throw ERangeError(QStringLiteral("Font height %1 is out of range").arg(font.Height));
-    Metrics m;
+    TMetrics m;
     const int cellUnits = face.ascent + face.descent;
     if (height < 0) {
         const double em = -height;
@@ -200,15 +200,15 @@ Metrics MetricsOf(const TFont& font, const Face& face)
 
 // Each advance is rounded to whole pixels, so every letter sits on a pixel
 // boundary and looks the same wherever it stands.
-struct Layout {
+struct TLayout {
     QList<quint32> glyphs;
     std::vector<std::int64_t> advances;
     std::int64_t width = 0;
 };
 
-Layout LayoutOf(const QString& text, const Face& face, const Metrics& m)
+TLayout LayoutOf(const QString& text, const TFace& face, const TMetrics& m)
 {
-    Layout layout;
+    TLayout layout;
     layout.glyphs = face.raw.glyphIndexesForString(text);
     layout.advances.reserve(layout.glyphs.size());
     for (quint32 glyph : layout.glyphs) {
@@ -427,15 +427,15 @@ void TCanvas::FillRect(const TRect& rect)
 
 int TCanvas::TextWidth(const QString& text) const
 {
-    const Face& face = FaceOf(Font);
-    const Layout layout = LayoutOf(text, face, MetricsOf(Font, face));
+    const TFace& face = FaceOf(Font);
+    const TLayout layout = LayoutOf(text, face, MetricsOf(Font, face));
     return static_cast<int>(std::min<std::int64_t>(layout.width, INT32_MAX));
 }
 
 int TCanvas::TextHeight(const QString&) const
 {
-    const Face& face = FaceOf(Font);
-    const Metrics m = MetricsOf(Font, face);
+    const TFace& face = FaceOf(Font);
+    const TMetrics m = MetricsOf(Font, face);
     return m.ascent + m.descent;
 }
 
@@ -443,7 +443,7 @@ namespace {
 
 // The inked pixels of a text drawn with its first cell's top-left at (0, 0):
 // a two-colour mask and where its top-left lies.
-struct TextMask {
+struct TTextMask {
     QImage ink; // Format_Grayscale8, 255 where the font colour goes
     QPoint origin;
 };
@@ -451,13 +451,13 @@ struct TextMask {
 // Rasterizes the outlines of glyphs placed from (x, y); only glyphs that can
 // reach `clip` (grown by a cell) are placed, so an absurdly long text costs
 // no more than what can show.
-TextMask RasterizeText(const Layout& layout, Face& face, const Metrics& m, std::int64_t x, std::int64_t y,
+TTextMask RasterizeText(const TLayout& layout, TFace& face, const TMetrics& m, std::int64_t x, std::int64_t y,
                        const QRect& clip)
 {
     const std::int64_t cell = m.ascent + m.descent;
     // Outlines may reach a little beyond their cell (italic overhang, accents).
     const std::int64_t margin = cell + 2;
-    TextMask mask;
+    TTextMask mask;
     if (y + cell + margin < clip.top() || y - margin > clip.bottom())
         return mask;
     QPainterPath path;
@@ -509,9 +509,9 @@ TextMask RasterizeText(const Layout& layout, Face& face, const Metrics& m, std::
 // Plots draw the same few labels over and over; their masks are kept, keyed by
 // text and font. An integer shift moves every outline by whole pixels, so a
 // mask made at (0, 0) is exact anywhere.
-const TextMask& CachedMask(const QString& text, const TFont& font, const Layout& layout, Face& face, const Metrics& m)
+const TTextMask& CachedMask(const QString& text, const TFont& font, const TLayout& layout, TFace& face, const TMetrics& m)
 {
-    static QHash<QString, TextMask> cache;
+    static QHash<QString, TTextMask> cache;
     const QString key = QStringLiteral("%1|%2|%3|").arg(font.Height).arg(int(font.Bold)).arg(int(font.Italic)) + text;
     auto found = cache.constFind(key);
     if (found != cache.cend())
@@ -525,7 +525,7 @@ const TextMask& CachedMask(const QString& text, const TFont& font, const Layout&
     return *cache.insert(key, RasterizeText(layout, face, m, 0, 0, all));
 }
 
-void Blit(QImage& image, const TextMask& mask, std::int64_t x, std::int64_t y, QRgb ink)
+void Blit(QImage& image, const TTextMask& mask, std::int64_t x, std::int64_t y, QRgb ink)
 {
     if (mask.ink.isNull())
         return;
@@ -551,12 +551,12 @@ constexpr qsizetype CachedTextLength = 64;
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
-    Face& face = FaceOf(Font);
-    const Metrics m = MetricsOf(Font, face);
+    TFace& face = FaceOf(Font);
+    const TMetrics m = MetricsOf(Font, face);
     if (!Ready(target_))
         return;
     QImage& image = *target_;
-    const Layout layout = LayoutOf(text, face, m);
+    const TLayout layout = LayoutOf(text, face, m);
     const std::int64_t cell = m.ascent + m.descent;
     if (Brush.Style == TBrushStyle::Solid)
         FillClipped(image, x, y, std::int64_t(x) + layout.width, std::int64_t(y) + cell, Brush.Color);

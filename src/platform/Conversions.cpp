@@ -42,9 +42,9 @@ int HexDigit(QChar c)
 // A natural number of any size, for the exact decimal conversions: the value a
 // text names or a binary value's decimal digits are worked out without any
 // rounding but the one at the end.
-class BigNatural {
+class TBigNatural {
 public:
-    explicit BigNatural(std::uint64_t value = 0)
+    explicit TBigNatural(std::uint64_t value = 0)
     {
         for (; value != 0; value >>= 32)
             limbs_.push_back(static_cast<std::uint32_t>(value));
@@ -140,7 +140,7 @@ public:
         Trim();
     }
 
-    friend int Compare(const BigNatural& a, const BigNatural& b)
+    friend int Compare(const TBigNatural& a, const TBigNatural& b)
     {
         if (a.limbs_.size() != b.limbs_.size())
             return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
@@ -151,7 +151,7 @@ public:
     }
 
     // this -= b, b not above this.
-    void Subtract(const BigNatural& b)
+    void Subtract(const TBigNatural& b)
     {
         std::int64_t borrow = 0;
         for (std::size_t k = 0; k < limbs_.size(); ++k) {
@@ -193,7 +193,7 @@ public:
 
     std::string Decimal() const
     {
-        BigNatural rest = *this;
+        TBigNatural rest = *this;
         std::string out;
         while (!rest.IsZero()) {
             std::uint32_t chunk = rest.Divide(1000000000u);
@@ -217,7 +217,7 @@ private:
 };
 
 // (value, with something below it when sticky) * 2^twoPower, rounded once.
-Extended RoundNatural(bool negative, BigNatural value, bool sticky, std::int64_t twoPower)
+Extended RoundNatural(bool negative, TBigNatural value, bool sticky, std::int64_t twoPower)
 {
     const std::int64_t length = value.BitLength();
     if (length > 128) {
@@ -226,7 +226,7 @@ Extended RoundNatural(bool negative, BigNatural value, bool sticky, std::int64_t
     } else {
         value.ShiftLeft(128 - length);
     }
-    BigNatural high = value;
+    TBigNatural high = value;
     high.ShiftRight(64);
     return ComposeRounded(negative, high.Low64(), value.Low64(), sticky, twoPower + length - 1);
 }
@@ -250,7 +250,7 @@ Extended DecimalToExtended(bool negative, std::string digits, std::int64_t tenPo
         return negative ? -Extended(HUGE_VAL) : Extended(HUGE_VAL);
     if (order < -4960)
         return negative ? -Extended(0.0) : Extended(0.0);
-    BigNatural number;
+    TBigNatural number;
     for (const char c : digits)
         number.MultiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
     if (tenPower >= 0) {
@@ -259,7 +259,7 @@ Extended DecimalToExtended(bool negative, std::string digits, std::int64_t tenPo
     }
     // number / 10^-tenPower: 131 or 132 quotient bits, one at a time, then the
     // remainder says whether anything is left below them.
-    BigNatural divisor(1);
+    TBigNatural divisor(1);
     divisor.MultiplyPower(10, -tenPower);
     const std::int64_t scale = 131 + divisor.BitLength() - number.BitLength();
     if (scale >= 0)
@@ -268,7 +268,7 @@ Extended DecimalToExtended(bool negative, std::string digits, std::int64_t tenPo
         divisor.ShiftLeft(-scale);
     constexpr int QuotientBits = 133;
     divisor.ShiftLeft(QuotientBits - 1);
-    BigNatural quotient;
+    TBigNatural quotient;
     for (int bit = QuotientBits - 1; bit >= 0; --bit) {
         if (Compare(number, divisor) >= 0) {
             number.Subtract(divisor);
@@ -291,7 +291,7 @@ std::string FifteenDigits(const ExtendedParts& parts, int& exponent)
         significand >>= 1;
         ++twoPower;
     }
-    BigNatural exact(significand);
+    TBigNatural exact(significand);
     std::int64_t tenPower = 0;
     if (twoPower >= 0) {
         exact.ShiftLeft(twoPower);

@@ -13,7 +13,7 @@ constexpr std::int64_t MaxExponent = 16383;
 
 // A value rounded to `precision` bits: significand * 2^(exponent - 63), the
 // significand normalized (bit 63 set) unless the kind is not Finite.
-struct Rounded {
+struct TRounded {
     ExtendedKind kind = ExtendedKind::Zero;
     std::uint64_t significand = 0;
     std::int64_t exponent = 0;
@@ -24,7 +24,7 @@ struct Rounded {
 // minExponent the bits that a format with gradual underflow cannot hold go too,
 // and above maxExponent the value is infinite. The software type and the
 // conversion to double both round here, so there is one rounding rule.
-Rounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent, int precision,
+TRounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent, int precision,
                 std::int64_t minExponent, std::int64_t maxExponent)
 {
     if (high == 0) {
@@ -68,7 +68,7 @@ Rounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t
     if (kept == 0)
         return {};
     const int lead = std::countl_zero(kept);
-    Rounded r;
+    TRounded r;
     r.significand = kept << lead;
     r.exponent = unit + 63 - lead;
     r.kind = r.exponent > maxExponent ? ExtendedKind::Infinite : ExtendedKind::Finite;
@@ -78,7 +78,7 @@ Rounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t
 } // namespace
 
 
-struct ExtendedAccess {
+struct TExtendedAccess {
     static SoftExtended Make(ExtendedKind kind, bool negative, std::uint64_t significand = 0, std::int64_t exponent = 0)
     {
         SoftExtended x;
@@ -96,17 +96,17 @@ struct ExtendedAccess {
 
 namespace {
 
-using A = ExtendedAccess;
+using A = TExtendedAccess;
 
 SoftExtended NaN() { return A::Make(ExtendedKind::NaN, false); }
 SoftExtended Infinity(bool negative) { return A::Make(ExtendedKind::Infinite, negative); }
 SoftExtended Zero(bool negative) { return A::Make(ExtendedKind::Zero, negative); }
 
-struct U128 {
+struct TU128 {
     std::uint64_t high = 0, low = 0;
 };
 
-U128 Multiply(std::uint64_t a, std::uint64_t b)
+TU128 Multiply(std::uint64_t a, std::uint64_t b)
 {
     const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
     const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
@@ -168,7 +168,7 @@ SoftExtended::operator double() const
     case ExtendedKind::Zero: return negative_ ? -0.0 : 0.0;
     case ExtendedKind::Finite: break;
     }
-    const Rounded r = RoundTo(significand_, 0, false, exponent_, 53, -1022, 1023);
+    const TRounded r = RoundTo(significand_, 0, false, exponent_, 53, -1022, 1023);
     double magnitude = 0;
     if (r.kind == ExtendedKind::Infinite)
         magnitude = HUGE_VAL;
@@ -206,7 +206,7 @@ SoftExtended operator+(SoftExtended a, SoftExtended b)
     // rounding bit.
     const std::int64_t d = std::int64_t(A::Exponent(a)) - A::Exponent(b);
     const std::uint64_t mb = A::Significand(b);
-    U128 small;
+    TU128 small;
     bool sticky = false;
     if (d == 0) {
         small = {mb, 0};
@@ -223,7 +223,7 @@ SoftExtended operator+(SoftExtended a, SoftExtended b)
     const std::uint64_t ma = A::Significand(a);
     std::int64_t exponent = A::Exponent(a);
     if (A::Negative(a) == A::Negative(b)) {
-        U128 sum{ma + small.high, small.low};
+        TU128 sum{ma + small.high, small.low};
         if (sum.high < ma) { // carry out of bit 127
             sticky = sticky || (sum.low & 1);
             sum.low = (sum.low >> 1) | (sum.high << 63);
@@ -234,7 +234,7 @@ SoftExtended operator+(SoftExtended a, SoftExtended b)
     }
     // The true difference lies just below (ma:0) - small when bits of b were
     // dropped: take one unit off and let the sticky bit stand for the rest.
-    U128 diff{ma - small.high - (small.low != 0 ? 1 : 0), 0 - small.low};
+    TU128 diff{ma - small.high - (small.low != 0 ? 1 : 0), 0 - small.low};
     if (sticky) {
         if (diff.low == 0)
             --diff.high;
@@ -257,7 +257,7 @@ SoftExtended operator*(SoftExtended a, SoftExtended b)
         return ka == ExtendedKind::Zero || kb == ExtendedKind::Zero ? NaN() : Infinity(negative);
     if (ka == ExtendedKind::Zero || kb == ExtendedKind::Zero)
         return Zero(negative);
-    const U128 p = Multiply(A::Significand(a), A::Significand(b));
+    const TU128 p = Multiply(A::Significand(a), A::Significand(b));
     return ComposeSoft(negative, p.high, p.low, false, std::int64_t(A::Exponent(a)) + A::Exponent(b) + 1);
 }
 
@@ -278,7 +278,7 @@ SoftExtended operator/(SoftExtended a, SoftExtended b)
     const std::uint64_t mb = A::Significand(b);
     std::uint64_t r = A::Significand(a);
     bool carry = false;
-    U128 q;
+    TU128 q;
     for (int i = 127; i >= 0; --i) {
         if (carry || r >= mb) {
             r -= mb;
@@ -318,7 +318,7 @@ ExtendedParts Decompose(SoftExtended value)
 
 SoftExtended ComposeSoft(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
 {
-    const Rounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
+    const TRounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
     return A::Make(r.kind, negative, r.significand, r.exponent);
 }
 
@@ -344,25 +344,25 @@ SoftExtended Abs(SoftExtended value)
 namespace {
 
 // A fixed-point number, value = (high:low) / 2^120.
-struct Fixed {
+struct TFixed {
     std::uint64_t high = 0, low = 0;
 };
 
 constexpr int FixedBits = 120;
-constexpr Fixed HalfPi{0x1921fb54442d184u, 0x69898cc51701b839u};
+constexpr TFixed HalfPi{0x1921fb54442d184u, 0x69898cc51701b839u};
 
-bool Less(Fixed a, Fixed b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
-Fixed Add(Fixed a, Fixed b)
+bool Less(TFixed a, TFixed b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
+TFixed Add(TFixed a, TFixed b)
 {
     const std::uint64_t low = a.low + b.low;
     return {a.high + b.high + (low < a.low ? 1 : 0), low};
 }
-Fixed Subtract(Fixed a, Fixed b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
+TFixed Subtract(TFixed a, TFixed b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
 
 // a * b / 2^120, both below 2^8.
-Fixed Times(Fixed a, Fixed b)
+TFixed Times(TFixed a, TFixed b)
 {
-    const U128 ll = Multiply(a.low, b.low), lh = Multiply(a.low, b.high), hl = Multiply(a.high, b.low),
+    const TU128 ll = Multiply(a.low, b.low), lh = Multiply(a.low, b.high), hl = Multiply(a.high, b.low),
                hh = Multiply(a.high, b.high);
     // The 256-bit product as four words w0..w3, then bits 120 and up.
     std::uint64_t w1 = ll.high, w2 = lh.high, w3 = hh.high;
@@ -375,7 +375,7 @@ Fixed Times(Fixed a, Fixed b)
     return {(w3 << 8) | (w2 >> 56), (w2 << 8) | (w1 >> 56)};
 }
 
-Fixed Divide(Fixed a, std::uint32_t divisor)
+TFixed Divide(TFixed a, std::uint32_t divisor)
 {
     std::uint64_t words[4] = {a.high >> 32, a.high & 0xFFFFFFFFu, a.low >> 32, a.low & 0xFFFFFFFFu};
     std::uint64_t rest = 0;
@@ -389,11 +389,11 @@ Fixed Divide(Fixed a, std::uint32_t divisor)
 
 // sin r or cos r by their series, 0 <= r < pi/2: the terms fall below 2^-120
 // long before the thirtieth.
-Fixed Series(Fixed r, bool cosine)
+TFixed Series(TFixed r, bool cosine)
 {
-    const Fixed square = Times(r, r);
-    Fixed term = cosine ? Fixed{std::uint64_t(1) << (FixedBits - 64), 0} : r;
-    Fixed sum = term;
+    const TFixed square = Times(r, r);
+    TFixed term = cosine ? TFixed{std::uint64_t(1) << (FixedBits - 64), 0} : r;
+    TFixed sum = term;
     bool subtract = true;
     for (std::uint32_t n = cosine ? 1 : 2; term.high != 0 || term.low != 0; n += 2) {
         term = Divide(Times(term, square), n * (n + 1));
@@ -413,7 +413,7 @@ SoftExtended SineOrCosine(SoftExtended value, bool cosine)
     }
     // The significand moves up by exponent + 57 (1 .. 62 here) to the point at bit 120.
     const int shift = p.exponent + FixedBits - 63;
-    Fixed r{p.significand >> (64 - shift), p.significand << shift};
+    TFixed r{p.significand >> (64 - shift), p.significand << shift};
     unsigned quadrant = 0;
     while (!Less(r, HalfPi)) {
         r = Subtract(r, HalfPi);
@@ -423,7 +423,7 @@ SoftExtended SineOrCosine(SoftExtended value, bool cosine)
     if (cosine)
         ++quadrant;
     const bool negative = ((quadrant & 2) != 0) != (!cosine && p.negative);
-    const Fixed f = Series(r, quadrant % 2 == 1);
+    const TFixed f = Series(r, quadrant % 2 == 1);
     if (f.high == 0 && f.low == 0)
         return SoftExtended(0.0);
     // The series' last bits are not exact: a sticky bit keeps a tie from being seen.
@@ -456,7 +456,7 @@ ExtendedParts Decompose(long double value)
 
 long double ComposeLongDouble(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
 {
-    const Rounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
+    const TRounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
     long double magnitude = 0;
     if (r.kind == ExtendedKind::Infinite)
         magnitude = HUGE_VALL;

@@ -50,7 +50,7 @@ public:
     friend bool operator>=(SoftExtended a, SoftExtended b) { return b <= a; }
 
 private:
-    friend struct ExtendedAccess;
+    friend struct TExtendedAccess;
     static SoftExtended FromInteger(bool negative, std::uint64_t magnitude);
 
     // A finite value is significand_ * 2^(exponent_ - 63), bit 63 of the
