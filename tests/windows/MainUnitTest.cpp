@@ -80,22 +80,19 @@ protected:
         for (int page = 3; page <= 18; ++page)
             WriteFile(dir.Path(QStringLiteral("страница %1.rtf").arg(page)),
                       PageRtf(QByteArray("Page ") + QByteArray::number(page)));
-        WritePicture(dir.Path("Page1Image.jpg"), 200, 300, Qt::blue);
-        WritePicture(dir.Path("Page2Image.jpg"), 500, 150, Qt::red);
-        const struct { const char* name; int w, h; QColor colour; } pictures[] = {
-            {"Page3eImage.jpg", 325, 121, Qt::darkGreen}, {"Page3Image.jpg", 189, 193, Qt::darkCyan},
-            {"Page4UpImage.jpg", 273, 233, Qt::darkMagenta}, {"Page4DownImage.jpg", 273, 152, Qt::darkYellow},
-            {"Page5eImage.jpg", 325, 121, Qt::gray}, {"Page6eImage.jpg", 325, 121, Qt::darkBlue},
-            {"Page7Image.jpg", 273, 193, Qt::darkRed}, {"Page9UpImage.jpg", 273, 137, Qt::darkGreen},
-            {"Page10UpImage.jpg", 273, 193, Qt::darkCyan}, {"Page10DownImage.jpg", 273, 193, Qt::darkBlue},
-            {"Page11UpImage.jpg", 273, 193, Qt::darkMagenta}, {"Page12UpImage.jpg", 273, 193, Qt::darkYellow},
-            {"Page12DownImage.jpg", 273, 193, Qt::gray}, {"Page13UpImage.jpg", 273, 193, Qt::darkGreen},
-            {"Page14UpImage.jpg", 273, 193, Qt::darkCyan}, {"Page14DownImage.jpg", 250, 150, Qt::darkBlue},
-            {"Page15UpImage.jpg", 273, 193, Qt::darkMagenta}, {"Page16UpImage.jpg", 273, 193, Qt::darkYellow},
-            {"Page16DownImage.jpg", 273, 192, Qt::gray}, {"Page17eImage.jpg", 325, 121, Qt::darkRed},
-        };
-        for (const auto& p : pictures)
-            WritePicture(dir.Path(p.name), p.w, p.h, p.colour);
+        // Every page picture, filling its room but for three smaller ones, as a
+        // teacher's may be; neighbours differ in colour, so a picture shown in
+        // the wrong slot shows.
+        const QMap<QString, QSize> smaller = {{PagePictureName(TPagePicture::Page1), {200, 300}},
+                                              {PagePictureName(TPagePicture::Page2), {500, 150}},
+                                              {PagePictureName(TPagePicture::Page14Down), {250, 150}}};
+        const QColor colours[] = {Qt::blue, Qt::red, Qt::darkGreen, Qt::darkCyan, Qt::darkMagenta,
+                                  Qt::darkYellow, Qt::gray, Qt::darkBlue, Qt::darkRed};
+        std::size_t next = 0;
+        for (const TPicturePlace& place : PagePicturePlaces()) {
+            const QSize size = smaller.value(place.Name, place.Room);
+            WritePicture(dir.Path(place.Name), size.width(), size.height(), colours[next++ % std::size(colours)]);
+        }
         SetScreenWidthOverride(640);
         PageNumber = QuestionNumber = Answer = 0;
         Score = 0;
