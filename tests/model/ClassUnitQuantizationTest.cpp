@@ -114,16 +114,16 @@ TEST(DrawQuantization, StartUpExampleTableInTheRegionalFormat)
         EXPECT_EQ(g.Cell(1, r), QString::number(k.n));
         EXPECT_EQ(g.Cell(3, r), QString::number(k.q));
         const QString u = g.Cell(2, r), error = g.Cell(4, r);
-        EXPECT_TRUE(general.match(u).hasMatch()) << u.toStdString();
-        EXPECT_TRUE(general.match(error).hasMatch()) << error.toStdString();
+        EXPECT_TRUE(general.match(u).hasMatch()) << u;
+        EXPECT_TRUE(general.match(error).hasMatch()) << error;
         EXPECT_LE(QString(u).remove(QRegularExpression(QStringLiteral("^-?0?,?0*"))).remove(u',').size(), 15)
-            << u.toStdString();
+            << u;
         EXPECT_NEAR(value(u), k.u, 0.005);
         EXPECT_NEAR(value(u), 25 * (std::sin(k.x / 53.0) - std::sin(k.x / 12.0) + std::cos(k.x / 16.0)), 1e-12);
         EXPECT_NEAR(value(error), value(u) - k.q, 1e-12);
     }
-    EXPECT_TRUE(g.Cell(2, 2).startsWith(QStringLiteral("27,17937558"))) << g.Cell(2, 2).toStdString();
-    EXPECT_TRUE(g.Cell(2, 8).startsWith(QStringLiteral("-32,63661017"))) << g.Cell(2, 8).toStdString();
+    EXPECT_TRUE(g.Cell(2, 2).startsWith(QStringLiteral("27,17937558"))) << g.Cell(2, 2);
+    EXPECT_TRUE(g.Cell(2, 8).startsWith(QStringLiteral("-32,63661017"))) << g.Cell(2, 8);
 }
 
 TEST(DrawQuantization, StartUpExampleBarsAndErrorPulses)

@@ -212,7 +212,7 @@ TEST(DrawAxes, LabelsStandOnBoxesOfTheBrushThatItLeavesAlone)
 
     std::set<std::pair<int, int>> mayBeAqua;
     for (const Label& label : AxisLabels()) {
-        SCOPED_TRACE(label.text.toStdString());
+        SCOPED_TRACE(label.text);
         const int w = c.TextWidth(label.text), h = c.TextHeight(label.text);
         int ink = 0;
         for (int y = label.y; y < label.y + h; ++y)

@@ -366,7 +366,7 @@ TEST(CanvasText, SameTextGivesSamePixelsAndWidthAddsUp)
 TEST(CanvasText, BundledFamilyIsRegisteredForWidgets)
 {
     const QString family = BundledFontFamily();
-    EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+    EXPECT_TRUE(QFontDatabase::families().contains(family)) << family;
     EXPECT_TRUE(QFontDatabase::styles(family).contains(QStringLiteral("Bold Italic")));
 }
 

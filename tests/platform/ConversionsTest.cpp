@@ -82,7 +82,7 @@ TEST_P(RegionalConversions, StrToFloatReadsOnlyTheRegionalSeparator)
     };
     for (const auto& c : cases) {
         const QString text = settings.Number(c.text);
-        EXPECT_EQ(StrToFloat(text), c.value) << text.toStdString();
+        EXPECT_EQ(StrToFloat(text), c.value) << text;
     }
     const QChar other = settings.Separator() == u',' ? u'.' : u',';
     EXPECT_THROW(StrToFloat(QStringLiteral("0") + other + QStringLiteral("5")), EConvertError);

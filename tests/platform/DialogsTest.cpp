@@ -25,7 +25,7 @@ TEST(ErrorBox, AddsAFullStopOnlyAfterALetterOrDigit)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.in)).toStdString(), std::string(c.out));
+        EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
 }
 
 TEST(Guarded, ReportsTheErrorAndStopsTheHandlerThere)
@@ -102,7 +102,7 @@ TEST(MessageBox, ShowsAWordTooLongForItCutInItsMiddle)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(BoxShownText(c.text).toStdString(), c.shown.toStdString());
+        EXPECT_EQ(BoxShownText(c.text), c.shown);
     }
 }
 

@@ -159,7 +159,7 @@ TEST(Picture, PrefetchedPicturesAreHandedOverWithTheirErrors)
         ReadPictureFile(missing);
         ADD_FAILURE() << "no error for a missing picture";
     } catch (const EFOpenError& error) {
-        EXPECT_TRUE(error.Message().contains(missing)) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains(missing)) << error.Message();
     }
     EXPECT_TRUE(UnclaimedPictures().isEmpty());
 

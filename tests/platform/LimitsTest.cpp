@@ -139,9 +139,9 @@ std::function<void(const QString&)> Refused(std::function<void(const QString&)> 
             work(path);
             ADD_FAILURE() << "accepted";
         } catch (const E& e) {
-            EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(path)) << e.Message();
             for (const QString& part : parts)
-                EXPECT_TRUE(e.Message().contains(part)) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(part)) << e.Message();
         }
     };
 }
@@ -253,5 +253,5 @@ TEST(Limits, TheReadmeStatesThem)
         QStringLiteral("| Text with no space to break a line at | %1 characters |").arg(limits::MaxUnbrokenChars),
     };
     for (const QString& row : rows)
-        EXPECT_TRUE(text.contains(row)) << row.toStdString();
+        EXPECT_TRUE(text.contains(row)) << row;
 }

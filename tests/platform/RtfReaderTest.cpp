@@ -43,7 +43,7 @@ TRun RunWith(const QTextDocument& doc, const QString& text)
     for (const TRun& run : Runs(doc))
         if (run.Text.contains(text))
             return run;
-    ADD_FAILURE() << "no run holds " << text.toStdString();
+    ADD_FAILURE() << "no run holds " << text;
     return {};
 }
 
@@ -115,7 +115,7 @@ TEST(RtfReader, WhatMayComeBeforeTheDocument)
         if (c.rtf) {
             EXPECT_EQ(shown, QStringLiteral("x"));
         } else {
-            EXPECT_TRUE(shown.endsWith(QStringLiteral("{\\rtf1 \\b x\\b0}"))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("{\\rtf1 \\b x\\b0}"))) << shown;
         }
     }
 }
@@ -534,7 +534,7 @@ TEST(RtfReader, AMissingFileRaisesAndLeavesTheDocument)
         LoadRichTextFile(missing, doc);
         FAIL() << "no error";
     } catch (const EFOpenError& e) {
-        EXPECT_TRUE(e.Message().contains(missing)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(missing)) << e.Message();
     }
     EXPECT_THROW(LoadRichTextFile(dir.path(), doc), EFOpenError);
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("kept"));

@@ -23,7 +23,7 @@ inline QByteArray Encoded(const QImage& image, const char* format, bool progress
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    EXPECT_TRUE(writer.write(image)) << writer.errorString();
     return bytes;
 }
 

@@ -22,7 +22,7 @@ namespace ocktest {
 inline void InstallFailingBoxHook()
 {
     ock::SetBoxHook([](ock::TBoxKind, const QString& text) {
-        ADD_FAILURE() << "unexpected box: " << text.toStdString();
+        ADD_FAILURE() << "unexpected box: " << text;
     });
 }
 

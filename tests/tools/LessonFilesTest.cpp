@@ -40,7 +40,7 @@ ToolRun RunTool(const char* name, const QStringList& args)
 {
     const QString program = Tool(name);
     if (!QFileInfo::exists(program)) {
-        ADD_FAILURE() << "build the target " << name << " first: " << program.toStdString();
+        ADD_FAILURE() << "build the target " << name << " first: " << program;
         return {};
     }
     QProcess process;
@@ -129,8 +129,8 @@ QImage ReadJpeg(const QString& path)
     QImageReader reader(path);
     const QByteArray format = reader.format(); // by content, not by name
     const QImage image = reader.read();
-    EXPECT_FALSE(image.isNull()) << path.toStdString() << ": " << reader.errorString().toStdString();
-    EXPECT_EQ(format, "jpeg") << path.toStdString();
+    EXPECT_FALSE(image.isNull()) << path << ": " << reader.errorString();
+    EXPECT_EQ(format, "jpeg") << path;
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -138,7 +138,7 @@ QImage ReadJpeg(const QString& path)
 QStringList GeneratedPaths()
 {
     const ToolRun run = RunTool("ocklab-pictures", {QStringLiteral("--list")});
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     QStringList paths;
     for (const QString& line : run.output.split(u'\n', Qt::SkipEmptyParts))
         if (line.contains(u'/') && !line.startsWith(u"QStandardPaths"))
@@ -207,13 +207,13 @@ TEST(LessonTexts, CommittedRtfIsWhatTheSourcesGive)
 
     QTemporaryDir out;
     const ToolRun run = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src.path(), QStringLiteral("--out"), out.path()});
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const QString& source : sources) {
         const QString rtfName = QFileInfo(source).completeBaseName() + QStringLiteral(".rtf");
         const QByteArray fresh = ReadAll(QDir(out.path()).filePath(rtfName));
         const QByteArray committed = ReadAll(SourceDir + QStringLiteral("/lesson/") + rtfName);
-        EXPECT_TRUE(WellFormedRtf(fresh)) << rtfName.toStdString();
-        EXPECT_TRUE(committed == fresh) << "lesson/" << rtfName.toStdString()
+        EXPECT_TRUE(WellFormedRtf(fresh)) << rtfName;
+        EXPECT_TRUE(committed == fresh) << "lesson/" << rtfName
                                         << " is not current: run ocklab-lessongen and commit it";
     }
     // The lab's name, as Windows-1251 escapes, on the title page.
@@ -249,9 +249,9 @@ TEST(LessonTexts, MarkupBecomesRtf)
     const QList<QByteArray> out = Convert(sources);
     ASSERT_EQ(out.size(), sources.size());
     for (qsizetype i = 0; i < out.size(); ++i) {
-        EXPECT_TRUE(WellFormedRtf(out[i])) << sources[i].toStdString();
+        EXPECT_TRUE(WellFormedRtf(out[i])) << sources[i];
         EXPECT_TRUE(out[i].contains(cases[i].expected))
-            << "source: " << sources[i].toStdString() << "\nexpected: " << cases[i].expected << "\nin:\n"
+            << "source: " << sources[i] << "\nexpected: " << cases[i].expected << "\nin:\n"
             << out[i].constData();
     }
 }
@@ -270,7 +270,7 @@ TEST(LessonTexts, BadMarkupIsReportedWithItsLine)
         ToolRun run;
         const QList<QByteArray> out = Convert({QString::fromUtf16(c.source)}, &run);
         EXPECT_NE(run.exitCode, 0);
-        EXPECT_TRUE(run.output.contains(QLatin1String(c.message))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.message))) << run.output;
         EXPECT_TRUE(out.value(0).isEmpty()) << "no RTF is written for a broken source";
     }
 }
@@ -279,7 +279,7 @@ TEST(LessonPictures, EveryPagePictureFitsItsSlot)
 {
     const QStringList generated = GeneratedPaths();
     for (const ock::TPicturePlace& place : ock::PagePicturePlaces()) {
-        SCOPED_TRACE(place.Name.toStdString());
+        SCOPED_TRACE(place.Name);
         EXPECT_TRUE(generated.contains(QStringLiteral("lesson/") + place.Name)) << "no generator draws it";
         const QImage image = ReadJpeg(SourceDir + QStringLiteral("/lesson/") + place.Name);
         if (image.isNull())
@@ -441,11 +441,11 @@ TEST(LessonPictures, CommittedPicturesAreWhatTheGeneratorDraws)
 {
     QTemporaryDir root;
     const ToolRun run = RunTool("ocklab-pictures", {QStringLiteral("--root"), root.path()});
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     const QStringList paths = GeneratedPaths();
     ASSERT_FALSE(paths.isEmpty());
     for (const QString& path : paths) {
-        SCOPED_TRACE(path.toStdString());
+        SCOPED_TRACE(path);
         const QImage fresh = QImage(QDir(root.path()).filePath(path)).convertToFormat(QImage::Format_RGB32);
         const QImage committed = QImage(SourceDir + u'/' + path).convertToFormat(QImage::Format_RGB32);
         EXPECT_FALSE(fresh.isNull());

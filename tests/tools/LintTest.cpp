@@ -32,7 +32,7 @@ TLintRun RunLint(const QStringList& args)
 {
     const QString program = QStringLiteral(OCK_BINARY_DIR "/ocklab-lint");
     if (!QFileInfo::exists(program)) {
-        ADD_FAILURE() << "build the target ocklab-lint first: " << program.toStdString();
+        ADD_FAILURE() << "build the target ocklab-lint first: " << program;
         return {};
     }
     QProcess process;
@@ -51,7 +51,7 @@ TLintRun RunLint(const QStringList& args)
 void Write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
     file.write(bytes);
 }
 
@@ -74,7 +74,7 @@ void WriteJpeg(const QString& path, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(40, 120, 60));
-    ASSERT_TRUE(image.save(path, "JPG")) << path.toStdString();
+    ASSERT_TRUE(image.save(path, "JPG")) << path;
 }
 
 // A lesson folder with every file in order.
@@ -93,7 +93,7 @@ public:
 
     QString Folder() const { return dir_.path(); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
-    void Remove(const QString& name) { EXPECT_TRUE(QFile::remove(Path(name))) << name.toStdString(); }
+    void Remove(const QString& name) { EXPECT_TRUE(QFile::remove(Path(name))) << name; }
     void Rename(const QString& from, const QString& to) { EXPECT_TRUE(QFile::rename(Path(from), Path(to))); }
     // The line reported for a file, as the tool prints it.
     QString Line(const QString& name, const QString& rest) const
@@ -113,9 +113,9 @@ TEST(Lint, SoundFolderPasses)
 {
     LessonFolder lesson;
     const TLintRun run = lesson.Lint();
-    EXPECT_EQ(run.ExitCode, 0) << run.Lines.join(u'\n').toStdString();
-    EXPECT_TRUE(run.Lines.isEmpty()) << run.Lines.join(u'\n').toStdString();
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("sound"))) << run.Err.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << run.Lines.join(u'\n');
+    EXPECT_TRUE(run.Lines.isEmpty()) << run.Lines.join(u'\n');
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("sound"))) << run.Err;
 }
 
 TEST(Lint, MissingFilesAreErrors)
@@ -129,7 +129,7 @@ TEST(Lint, MissingFilesAreErrors)
     EXPECT_EQ(run.Lines, (QStringList{lesson.Line(PageFileName(5), QStringLiteral("error: is missing")),
                                       lesson.Line(QuestionFileName(9), QStringLiteral("error: is missing")),
                                       lesson.Line(QStringLiteral("Page13UpImage.jpg"), QStringLiteral("error: is missing"))}));
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("3 error(s), 0 warning(s)"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("3 error(s), 0 warning(s)"))) << run.Err;
 }
 
 TEST(Lint, NearNamesAreNamedInTheError)
@@ -142,12 +142,12 @@ TEST(Lint, NearNamesAreNamedInTheError)
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Lines.contains(lesson.Line(PageFileName(3),
         QStringLiteral("error: is missing: \"cтpаница  3.rtf\" stands there; the program opens the exact name"))))
-        << run.Lines.join(u'\n').toStdString();
+        << run.Lines.join(u'\n');
     EXPECT_TRUE(run.Lines.contains(lesson.Line(QStringLiteral("Page1Image.jpg"),
         QStringLiteral("error: is missing: \"page1image.JPEG\" stands there; the program opens the exact name"))))
-        << run.Lines.join(u'\n').toStdString();
+        << run.Lines.join(u'\n');
     // The near names are not reported a second time as unused.
-    EXPECT_EQ(run.Lines.size(), 2) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(run.Lines.size(), 2) << run.Lines.join(u'\n');
 }
 
 TEST(Lint, NamesInADosCodePageAreRecognised)
@@ -160,9 +160,9 @@ TEST(Lint, NamesInADosCodePageAreRecognised)
     std::ofstream(dos, std::ios::binary) << QuestionRtf(4).toStdString();
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
-    ASSERT_EQ(run.Lines.size(), 1) << run.Lines.join(u'\n').toStdString();
+    ASSERT_EQ(run.Lines.size(), 1) << run.Lines.join(u'\n');
     EXPECT_TRUE(run.Lines[0].startsWith(lesson.Line(QuestionFileName(4), QStringLiteral("error: is missing: "))));
-    EXPECT_TRUE(run.Lines[0].contains(QStringLiteral("code page 866"))) << run.Lines[0].toStdString();
+    EXPECT_TRUE(run.Lines[0].contains(QStringLiteral("code page 866"))) << run.Lines[0];
     // Qt cannot name the file to delete it with the folder.
     std::filesystem::remove(dos);
 }
@@ -176,13 +176,13 @@ TEST(Lint, UnreadableFiles)
     QDir(lesson.Folder()).mkdir(PageFileName(8));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
-    ASSERT_EQ(run.Lines.size(), 3) << run.Lines.join(u'\n').toStdString();
+    ASSERT_EQ(run.Lines.size(), 3) << run.Lines.join(u'\n');
     EXPECT_EQ(run.Lines[0], lesson.Line(PageFileName(7), QStringLiteral("error: is empty")));
     EXPECT_EQ(run.Lines[1], lesson.Line(PageFileName(8), QStringLiteral("error: is a folder, not a file")));
     EXPECT_TRUE(run.Lines[2].startsWith(lesson.Line(QStringLiteral("Page7Image.jpg"), QStringLiteral("error: "))))
-        << run.Lines[2].toStdString();
+        << run.Lines[2];
     EXPECT_TRUE(run.Lines[2].contains(QStringLiteral("Picture \"Page7Image.jpg\" cannot be read")))
-        << run.Lines[2].toStdString();
+        << run.Lines[2];
 }
 
 // A pipe or a device in the folder is named, never waited on or read for ever.
@@ -202,7 +202,7 @@ TEST(Lint, FilesThatAreNotRegularFiles)
                              lesson.Line(QStringLiteral("Page3Image.jpg"),
                                          QStringLiteral("error: Cannot open file \"Page3Image.jpg\". %1").arg(reason)),
                          }))
-        << run.Lines.join(u'\n').toStdString();
+        << run.Lines.join(u'\n');
 #else
     GTEST_SKIP() << "no named pipes here";
 #endif
@@ -230,7 +230,7 @@ TEST(Lint, TextsOverTheLimits)
         lesson.Line(PageFileName(5), QStringLiteral("warning: 1 embedded picture(s) are not shown: a picture may have at most "
                                                     "32 megapixels, 32 MB and 50 JPEG scans")),
     };
-    EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n');
 }
 
 TEST(Lint, TextsThatShowOtherwiseThanMeant)
@@ -256,7 +256,7 @@ TEST(Lint, TextsThatShowOtherwiseThanMeant)
         lesson.Line(PageFileName(7), QStringLiteral("warning: shows no text")),
         lesson.Line(PageFileName(9), QStringLiteral("warning: shows no text")),
     };
-    EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n');
 }
 
 TEST(Lint, QuestionsMustOfferTheKeysAnswer)
@@ -277,7 +277,7 @@ TEST(Lint, QuestionsMustOfferTheKeysAnswer)
                            lesson.Line(QuestionFileName(5),
                                        QStringLiteral("warning: question 5: the key takes answer 5, but no line of the text "
                                                       "starts with \"5.\" or \"5)\""))}))
-        << run.Lines.join(u'\n').toStdString();
+        << run.Lines.join(u'\n');
 }
 
 TEST(Lint, PicturesLargerThanTheirPlace)
@@ -295,7 +295,7 @@ TEST(Lint, PicturesLargerThanTheirPlace)
                            lesson.Line(QStringLiteral("Page9UpImage.jpg"),
                                        QStringLiteral("warning: is 273 x 138 pixels, larger than its place on page 9 "
                                                       "(273 x 137): it covers the frame or the text beside it"))}))
-        << run.Lines.join(u'\n').toStdString();
+        << run.Lines.join(u'\n');
 }
 
 TEST(Lint, UnusedFilesAreNotesOnly)
@@ -307,7 +307,7 @@ TEST(Lint, UnusedFilesAreNotesOnly)
     QDir(lesson.Folder()).mkdir(QStringLiteral("src"));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Lines.size(), 2) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(run.Lines.size(), 2) << run.Lines.join(u'\n');
     EXPECT_TRUE(run.Lines.contains(lesson.Line(QuestionFileName(1),
         QStringLiteral("note: is never shown: question 1 is the text of \"страница 18.rtf\""))));
     EXPECT_TRUE(run.Lines.contains(lesson.Line(QStringLiteral("Page8Image.jpg"), QStringLiteral("note: is not used by the lesson"))));
@@ -325,7 +325,7 @@ TEST(Lint, PrintsTheTextOfAFile)
     const TLintRun missing = RunLint({QStringLiteral("--text"), dir.filePath(QStringLiteral("none.rtf"))});
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_TRUE(missing.Lines.isEmpty());
-    EXPECT_TRUE(missing.Err.contains(QStringLiteral("none.rtf"))) << missing.Err.toStdString();
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("none.rtf"))) << missing.Err;
 }
 
 TEST(Lint, WrongCommands)

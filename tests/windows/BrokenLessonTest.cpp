@@ -86,7 +86,7 @@ protected:
     {
         const QDir lesson(QStringLiteral(OCK_SOURCE_DIR "/lesson"));
         for (const QString& name : lesson.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(lesson.filePath(name), dir.Path(name))) << name.toStdString();
+            ASSERT_TRUE(QFile::copy(lesson.filePath(name), dir.Path(name))) << name;
         SetScreenWidthOverride(640);
     }
 
@@ -103,7 +103,7 @@ protected:
     {
         const QString path = dir.Path(name);
         QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const QByteArray original = file.readAll();
         file.close();
         auto write = [&](const QByteArray& bytes) {
@@ -216,7 +216,7 @@ TEST_P(FailingFile, OneBoxNamingTheFileThePageStopsTheProgramGoesOn)
     ocktest::BoxRecorder boxes;
     Start();
     GoTo(c.page - 1);
-    ASSERT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n').toStdString();
+    ASSERT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n');
 
     QElapsedTimer clock;
     clock.start();
@@ -225,8 +225,8 @@ TEST_P(FailingFile, OneBoxNamingTheFileThePageStopsTheProgramGoesOn)
     EXPECT_LT(clock.elapsed(), 3000);
 
     const QStringList errors = ErrorTexts(boxes);
-    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
-    EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.file))) << errors[0].toStdString();
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n');
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.file))) << errors[0];
     EXPECT_EQ(int(PageNumber), c.page);
     EXPECT_EQ(MainForm->windowTitle(), TMainForm::TitleFor(c.page));
     EXPECT_FALSE(c.laterStepDone()) << c.laterStep;
@@ -234,7 +234,7 @@ TEST_P(FailingFile, OneBoxNamingTheFileThePageStopsTheProgramGoesOn)
     // The program goes on: the next page opens without a word.
     QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
     EXPECT_EQ(int(PageNumber), c.page + 1);
-    EXPECT_EQ(ErrorTexts(boxes).size(), 1) << ErrorTexts(boxes).join('\n').toStdString();
+    EXPECT_EQ(ErrorTexts(boxes).size(), 1) << ErrorTexts(boxes).join('\n');
     EXPECT_FALSE(MainForm->RichEdit->toPlainText().trimmed().isEmpty());
 }
 
@@ -305,7 +305,7 @@ TEST_P(ShownText, NoBoxThePageRunsToItsEnd)
 
     QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
 
-    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join('\n');
     EXPECT_EQ(PageNumber, 2);
     // Page 2's last step, its picture, is done.
     EXPECT_TRUE(PredPageButtonShown());
@@ -314,14 +314,14 @@ TEST_P(ShownText, NoBoxThePageRunsToItsEnd)
 
     QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton);
     EXPECT_EQ(PageNumber, 3);
-    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join('\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PageText, ShownText,
     ::testing::Values(
         TShownCase{TDamage::ZeroBytes,
-                   [](const QString& shown, const QString&) { EXPECT_TRUE(shown.isEmpty()) << shown.toStdString(); }},
+                   [](const QString& shown, const QString&) { EXPECT_TRUE(shown.isEmpty()) << shown; }},
         // Cut short: the start of the text, and nothing that is not in the sound file.
         TShownCase{TDamage::HalfCut,
                    [](const QString& shown, const QString& sound) {
@@ -330,17 +330,17 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_LT(start.size(), sound.trimmed().size());
                        // The cut may fall inside a word; what comes before it is intact.
                        EXPECT_TRUE(sound.startsWith(start.left(start.size() - 1).trimmed()))
-                           << "shown: " << start.toStdString();
+                           << "shown: " << start;
                    }},
         TShownCase{TDamage::HeaderCut,
                    // Cut before the first word: nothing to show.
                    [](const QString& shown, const QString&) {
-                       EXPECT_TRUE(shown.trimmed().isEmpty()) << shown.toStdString();
+                       EXPECT_TRUE(shown.trimmed().isEmpty()) << shown;
                    }},
         // Not RTF at all: shown as plain text, the readable part included.
         TShownCase{TDamage::Garbage,
                    [](const QString& shown, const QString&) {
-                       EXPECT_TRUE(shown.contains(QString::fromLatin1(GarbageMarker))) << shown.toStdString();
+                       EXPECT_TRUE(shown.contains(QString::fromLatin1(GarbageMarker))) << shown;
                    }}),
     [](const ::testing::TestParamInfo<TShownCase>& info) { return std::string(DamageName(info.param.damage)); });
 
@@ -353,7 +353,7 @@ TEST_F(BrokenLesson, APictureCutInItsDataIsShownAsFarAsItGoes)
     ocktest::BoxRecorder boxes;
     Start();
     GoTo(3);
-    EXPECT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n').toStdString();
+    EXPECT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n');
     EXPECT_EQ(MainForm->Image3->Picture().size(), whole);
     EXPECT_TRUE(LowerPictureLoaded());
 }
@@ -366,12 +366,12 @@ TEST_F(BrokenLesson, AQuestionThatCannotBeOpenedIsNamedAndTheTestGoesOn)
     ocktest::BoxRecorder boxes;
     Start();
     GoTo(18);
-    ASSERT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n').toStdString();
+    ASSERT_TRUE(ErrorTexts(boxes).isEmpty()) << ErrorTexts(boxes).join('\n');
     for (const char* answer : {"1", "2"}) {
         MainForm->AnswerEdit->setText(QString::fromLatin1(answer));
         QTest::mouseClick(MainForm->NextQuestionButton, Qt::LeftButton);
     }
-    ASSERT_EQ(ErrorTexts(boxes).size(), 1) << ErrorTexts(boxes).join('\n').toStdString();
+    ASSERT_EQ(ErrorTexts(boxes).size(), 1) << ErrorTexts(boxes).join('\n');
     EXPECT_TRUE(ErrorTexts(boxes)[0].contains(QStringLiteral("вопрос 3.rtf")));
     EXPECT_EQ(QuestionNumber, 3);
     // Clearing the field comes after the text in the handler, so it was not done.

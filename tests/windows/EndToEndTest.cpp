@@ -94,7 +94,7 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     next(); // page 18: the test
     EXPECT_FALSE(ErrorForm->isVisible());
     EXPECT_EQ(PageNumber, 18);
-    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n');
 
     for (int q = 1; q <= QuestionCount; ++q) {
         // Every question's text is on screen, from the real lesson files.

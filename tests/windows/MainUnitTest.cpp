@@ -61,10 +61,10 @@ struct Screenshot {
 
 void PrintTo(const Screenshot& s, std::ostream* os)
 {
-    *os << s.title.toStdString() << " colour " << std::hex << s.richColour << std::dec << " text '"
-        << s.text.toStdString() << "'";
+    *os << s.title << " colour " << std::hex << s.richColour << std::dec << " text '"
+        << s.text << "'";
     for (auto it = s.visible.cbegin(); it != s.visible.cend(); ++it)
-        *os << "\n  " << it.key().toStdString() << " " << it.value().x() << "," << it.value().y() << " "
+        *os << "\n  " << it.key() << " " << it.value().x() << "," << it.value().y() << " "
             << it.value().width() << "x" << it.value().height();
 }
 
@@ -312,7 +312,7 @@ TEST_F(MainWindow, MissingPageFileKeepsTheLayoutAndMovesTheTitle)
     ASSERT_EQ(boxes.boxes.size(), 1);
     EXPECT_EQ(boxes.boxes[0].first, TBoxKind::Error);
     EXPECT_TRUE(boxes.boxes[0].second.startsWith(QStringLiteral("Cannot open file \"страница 2.rtf\"")))
-        << boxes.boxes[0].second.toStdString();
+        << boxes.boxes[0].second;
     EXPECT_EQ(PageNumber, 2);
     Screenshot after = Look();
     EXPECT_EQ(after.title, QStringLiteral("Лабораторная работа Исследование характеристик ОЦК          Страница 2"));
@@ -460,9 +460,9 @@ TEST_F(MainWindow, SamplingPagesLayOutTheirControls)
         GoTo(p.page);
         const Screenshot s = Look();
         for (auto it = p.shown.cbegin(); it != p.shown.cend(); ++it)
-            EXPECT_EQ(s.visible.value(it.key()), it.value()) << "page " << p.page << " " << it.key().toStdString();
+            EXPECT_EQ(s.visible.value(it.key()), it.value()) << "page " << p.page << " " << it.key();
         for (const QString& name : p.hidden)
-            EXPECT_FALSE(s.visible.contains(name)) << "page " << p.page << " " << name.toStdString();
+            EXPECT_FALSE(s.visible.contains(name)) << "page " << p.page << " " << name;
         EXPECT_EQ(s.richColour, p.colour) << "page " << p.page;
     }
     // Page 8 prepares the tall plot for the quantization.
@@ -601,7 +601,7 @@ TEST_F(MainWindow, QuantizationButtonShowsThePlotAndTable)
     EXPECT_EQ(form->Ramka2->geometry(), QRect(356, 272, 281, 145));
     for (QWidget* w : {static_cast<QWidget*>(form->ImageGrafUp), static_cast<QWidget*>(form->StringGrid1),
                        static_cast<QWidget*>(form->Ramka1), static_cast<QWidget*>(form->Ramka2)})
-        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+        EXPECT_FALSE(w->isHidden()) << w->objectName();
     EXPECT_EQ(form->StringGrid1->Cell(1, 1), QStringLiteral("3"));
     ocktest::BoxRecorder boxes;
     GoTo(9);
@@ -727,8 +727,8 @@ TEST_F(MainWindow, TheWindowsKeepTheirSizeAndOfferNoMinimizeWhereThatWouldBlock)
     EXPECT_EQ(form->minimumSize(), QSize(640, 461));
     EXPECT_EQ(form->maximumSize(), QSize(640, 461));
     for (QWidget* modal : std::initializer_list<QWidget*>{EnterSignalForm, EnterFdForm, EnterDeltaForm, AChHForm, AHForm}) {
-        EXPECT_FALSE(modal->windowFlags() & Qt::WindowMinimizeButtonHint) << modal->windowTitle().toStdString();
-        EXPECT_EQ(modal->minimumSize(), modal->maximumSize()) << modal->windowTitle().toStdString();
+        EXPECT_FALSE(modal->windowFlags() & Qt::WindowMinimizeButtonHint) << modal->windowTitle();
+        EXPECT_EQ(modal->minimumSize(), modal->maximumSize()) << modal->windowTitle();
     }
 }
 
@@ -739,7 +739,7 @@ TEST_F(MainWindow, AnUntickedReceptionBoxShowsItsSquareAgainstItsColour)
         {ErrorForm->IPCheckBox, QColor(255, 0, 0)}, {ErrorForm->DCheckBox, QColor(255, 255, 0)},
         {ErrorForm->FNCHCheckBox, QColor(0, 255, 0)}, {ErrorForm->ISCheckBox, QColor(255, 0, 255)}};
     for (const auto& c : boxes) {
-        SCOPED_TRACE(c.box->text().toStdString());
+        SCOPED_TRACE(c.box->text());
         ASSERT_FALSE(c.box->isChecked());
         EXPECT_EQ(c.box->font().pixelSize(), 11);
         EXPECT_TRUE(c.box->font().bold() && c.box->font().italic());

@@ -37,7 +37,7 @@ QByteArray Tool(const QString& program, const QStringList& args)
     QProcess process;
     process.start(program, args);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        ADD_FAILURE() << program << " failed: " << process.readAllStandardError().toStdString();
         return {};
     }
     return process.readAllStandardOutput();
@@ -161,7 +161,7 @@ TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
     EXPECT_EQ(r.AChHKind, QStringLiteral("АЧХ произвольна"));
     EXPECT_EQ(r.AHKind, QStringLiteral("АХ нелинейна"));
     EXPECT_EQ(r.Stages.size(), 2);
-    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n');
 }
 
 TEST_F(ReportRun, WrittenAsOpenDocumentAndPdfWithEverySection)
@@ -191,18 +191,18 @@ TEST_F(ReportRun, WrittenAsOpenDocumentAndPdfWithEverySection)
           QStringLiteral("5. АЧХ и АХ канала"), QStringLiteral("АЧХ: АЧХ произвольна"), QStringLiteral("АХ: АХ нелинейна"),
           QStringLiteral("6. Тракт приёма"), QStringLiteral("7. Итоговый тест"),
           QStringLiteral("Набрано баллов: 11. Тест пройден."), QStringLiteral("Выводы")}) {
-        EXPECT_TRUE(content.contains(expected)) << "odt: " << expected.toStdString();
-        EXPECT_TRUE(text.contains(expected)) << "pdf: " << expected.toStdString();
+        EXPECT_TRUE(content.contains(expected)) << "odt: " << expected;
+        EXPECT_TRUE(text.contains(expected)) << "pdf: " << expected;
     }
     EXPECT_FALSE(content.contains(QStringLiteral("не выполнен")));
     // The quantization table's cells are a real table.
-    EXPECT_TRUE(content.contains(QStringLiteral("<table:table "))) << content.left(400).toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("<table:table "))) << content.left(400);
 
     // Ten plots, each at three times its pixels, in both files.
     const QStringList pictures = QString::fromUtf8(Tool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), odt}))
                                      .split(u'\n', Qt::SkipEmptyParts)
                                      .filter(QStringLiteral("Pictures/"));
-    EXPECT_EQ(pictures.size(), 10) << pictures.join(' ').toStdString();
+    EXPECT_EQ(pictures.size(), 10) << pictures.join(' ');
     bool quantizationFound = false;
     const QImage expected = Report().Plots.at(TReportPlot::Quantization).convertToFormat(QImage::Format_RGB32);
     for (const QString& name : pictures) {
@@ -216,7 +216,7 @@ TEST_F(ReportRun, WrittenAsOpenDocumentAndPdfWithEverySection)
     const QStringList images = QString::fromUtf8(Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
                                    .split(u'\n', Qt::SkipEmptyParts)
                                    .mid(2);
-    EXPECT_EQ(images.size(), 10) << images.join('\n').toStdString();
+    EXPECT_EQ(images.size(), 10) << images.join('\n');
 }
 
 TEST_F(ReportRun, ExperimentsNotDoneAreNamedSo)
@@ -230,7 +230,7 @@ TEST_F(ReportRun, ExperimentsNotDoneAreNamedSo)
     const QString text = doc.toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Вариант: 1")));
     // Sampling, quantization, coding, the channel, the reception path and the test.
-    EXPECT_EQ(text.count(QStringLiteral("не выполнен")), 6) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("не выполнен")), 6) << text;
 }
 
 TEST_F(ReportRun, APlotsMenuCopiesItsExactPixels)
@@ -284,7 +284,7 @@ TEST(Report, AFileThatCannotBeWrittenIsLeftAsItWas)
     if (permissionsHold)
         names << locked + QStringLiteral("/report.odt") << readOnly;
     for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
+        SCOPED_TRACE(name);
         const std::optional<QString> failure = WriteReport(record, name);
         ASSERT_TRUE(failure.has_value());
         EXPECT_FALSE(failure->isEmpty());
