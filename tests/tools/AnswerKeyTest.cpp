@@ -2,6 +2,7 @@
 // that the text does not offer can never be scored, and a gap or a repeat in the
 // numbering leaves the student guessing which number to type.
 #include "LessonFiles.h"
+#include "QtPrinters.h"
 #include "RtfReader.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ TEST(AnswerKey, EveryQuestionOffersItsKeyAnswerInAnUnbrokenList)
 {
     for (int q = 1; q <= QuestionCount; ++q) {
         const QString name = QuestionTextFileName(q);
-        SCOPED_TRACE(testing::Message() << "question " << q << ", " << name.toStdString());
+        SCOPED_TRACE(testing::Message() << "question " << q << ", " << name);
         QTextDocument doc;
         ASSERT_NO_THROW(LoadRichTextFile(QDir(LessonDir).filePath(name), doc));
 
@@ -94,7 +95,7 @@ TEST(AnswerKey, AnAnswerLineIsANumberAndItsMark)
     };
     for (const auto& c : cases) {
         const QString line = QString::fromUtf16(c.line);
-        SCOPED_TRACE(line.toStdString());
+        SCOPED_TRACE(line);
         const std::optional<TOfferedAnswer> answer = OfferedAnswer(line);
         ASSERT_EQ(answer.has_value(), c.number != 0);
         if (!answer)
