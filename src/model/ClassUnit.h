@@ -31,6 +31,12 @@ public:
     // The test signal at pixel column x, as a downward offset from the zero line.
     double SignalValue(std::int32_t x) const;
 
+    // The sampling (SampleCount, SampleX) and the quantization levels (Levels,
+    // LevelCount) as the plots take them, without a plot: the lesson's pictures
+    // show the program's own instants and levels.
+    void TakeSamples();
+    void TakeLevels();
+
     void ClearImage(TImage& image);
     void DrawAxes(TImage& image);
     void DrawSignal(TImage& image);

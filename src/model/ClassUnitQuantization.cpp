@@ -18,6 +18,23 @@ using plot::Row;
 
 } // namespace
 
+void TSignal::TakeLevels()
+{
+    // Each level is twice the one below it; only the low 8 bits of the first
+    // level and of every doubling count.
+    auto level = static_cast<std::uint8_t>(Round(Extended(VoltStep) * Delta / 10 * 2));
+    if (level == 0)
+        throw ERangeError(QStringLiteral("Quantization step %1 gives a first level of 0 pixels").arg(FloatToStr(Delta)));
+    Levels[0] = 0;
+    int k = 1;
+    while (level < 86) {
+        Levels[k] = level;
+        level = static_cast<std::uint8_t>(2 * level);
+        ++k;
+    }
+    LevelCount = static_cast<std::uint8_t>(k - 1);
+}
+
 void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
 {
     DrawAIM2(image);
@@ -25,24 +42,14 @@ void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
     canvas.Font.Color = clBlue;
     canvas.TextOut(30, 0, QStringLiteral("Uквант"));
 
-    // Each level is twice the one below it; only the low 8 bits of the first
-    // level and of every doubling count.
-    auto level = static_cast<std::uint8_t>(Round(Extended(VoltStep) * Delta / 10 * 2));
-    if (level == 0)
-        throw ERangeError(QStringLiteral("Quantization step %1 gives a first level of 0 pixels").arg(FloatToStr(Delta)));
-    Levels[0] = 0;
+    TakeLevels();
     canvas.Pen.Color = clGreen;
-    int k = 1;
-    while (level < 86) {
-        Levels[k] = level;
-        canvas.MoveTo(33, ZeroY + level);
-        canvas.LineTo(220, ZeroY + level);
-        canvas.MoveTo(33, ZeroY - level);
-        canvas.LineTo(220, ZeroY - level);
-        level = static_cast<std::uint8_t>(2 * level);
-        ++k;
+    for (int k = 1; k <= LevelCount; ++k) {
+        canvas.MoveTo(33, ZeroY + Levels[k]);
+        canvas.LineTo(220, ZeroY + Levels[k]);
+        canvas.MoveTo(33, ZeroY - Levels[k]);
+        canvas.LineTo(220, ZeroY - Levels[k]);
     }
-    LevelCount = static_cast<std::uint8_t>(k - 1);
     canvas.Pen.Color = clBlack;
 
     grid.SetCell(0, 0, QStringLiteral("№"));

@@ -77,6 +77,8 @@ void TakeSamples(TSignal& signal)
 
 } // namespace plot
 
+void TSignal::TakeSamples() { plot::TakeSamples(*this); }
+
 void TSignal::DrawAIM1(TImage& image)
 {
     DrawSignal(image);

@@ -1,6 +1,8 @@
 #include "Pictures.h"
 
 #include "Canvas.h"
+#include "ClassUnit.h"
+#include "Extended.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -548,9 +550,22 @@ QPainterPath LineCode(double x0, double zero, double slot, double height, const 
     return path;
 }
 
-// The lesson program's test signal at a plot column, in pixels above the zero line.
+// The program's test signal at a plot column, in pixels above the zero line.
+double ColumnSignal(int variant, int column)
+{
+    TSignal signal;
+    signal.Variant = static_cast<std::uint8_t>(variant);
+    return -signal.SignalValue(column);
+}
+
+// The same between columns. The program keeps its signal at whole columns
+// only; page 6's dashed curve and widened pulse tops fall between them, and a
+// straight line between the columns would move their pixels, so there the
+// picture takes the program's three sines in double.
 double TestSignal(int variant, double x)
 {
+    if (x == std::floor(x))
+        return ColumnSignal(variant, static_cast<int>(x));
     if (x < 10)
         return 0;
     const double v = variant;
@@ -561,23 +576,25 @@ double TestSignal(int variant, double x)
 // instants inside its window of columns 33 to 220.
 QList<int> SampleColumns(int typed)
 {
-    const double fd = typed / 2.0;
-    const int spacing = static_cast<int>(std::nearbyint(63 / fd));
+    TSignal signal;
+    signal.Variant = 1;
+    signal.Fd = typed / 2.0;
+    signal.TakeSamples();
     QList<int> columns;
-    for (int d = 0; d <= 253 / spacing; ++d) {
-        const int x = static_cast<int>(std::nearbyint(63.0 * d / fd));
-        if (x >= 33 && x <= 220)
-            columns << x;
-    }
+    for (int k = 1; k <= signal.SampleCount && signal.SampleX[k] != 0; ++k)
+        columns << signal.SampleX[k];
     return columns;
 }
 
 // The program's quantization levels, in pixels: each twice the one below.
 QList<int> ProgramLevels(double typedStep)
 {
-    QList<int> levels{0};
-    for (int c = static_cast<int>(std::nearbyint(13 * (typedStep * 13 / 10) / 10 * 2)); c < 86; c *= 2)
-        levels << c;
+    TSignal signal;
+    signal.Delta = static_cast<double>(ock::Extended(typedStep) * 13 / 10); // as the step window stores it
+    signal.TakeLevels();
+    QList<int> levels;
+    for (int k = 0; k <= signal.LevelCount; ++k)
+        levels << signal.Levels[k];
     return levels;
 }
 
