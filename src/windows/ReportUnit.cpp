@@ -84,7 +84,7 @@ std::optional<QString> Save(const QString& fileName, const std::function<bool(QI
 // writer converts a palette back, so it gets the plain pixels).
 QImage PrintedPixels(const QImage& pixels, bool palette)
 {
-    const QImage scaled = pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage scaled = pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (!palette)
         return scaled;
     const QImage rgb = pixels.convertToFormat(QImage::Format_RGB32);
@@ -114,6 +114,11 @@ public:
     void Build()
     {
         doc_.clear();
+        // The program's font is sized in screen pixels, which on a 300 dpi page
+        // would be a tenth of the size; a report is read at 11 points.
+        QFont body = doc_.defaultFont();
+        body.setPointSizeF(11);
+        doc_.setDefaultFont(body);
         QTextCharFormat title;
         title.setFontPointSize(16);
         title.setFontWeight(QFont::Bold);
