@@ -1,9 +1,8 @@
 #include "Errors.h"
 #include "Image.h"
 #include "Picture.h"
-#include "QtPrinters.h"
+#include "TestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -137,11 +136,9 @@ TEST(Image, BuiltInPictureIsSizedAtOnceAndItsPixelsShared)
     EXPECT_EQ(replaced.Picture().pixel(0, 0), clYellow);
 
     // Not a picture: refused at loading, the control keeps what it showed.
-    QFile junk(dir.filePath(QStringLiteral("junk.jpg")));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a picture");
-    junk.close();
-    EXPECT_THROW(later.LoadBuiltInPicture(junk.fileName()), EInvalidGraphic);
+    const QString junk = dir.filePath(QStringLiteral("junk.jpg"));
+    ocktest::WriteFile(junk, "not a picture");
+    EXPECT_THROW(later.LoadBuiltInPicture(junk), EInvalidGraphic);
     EXPECT_EQ(later.Picture().pixel(0, 0), clTeal);
 }
 

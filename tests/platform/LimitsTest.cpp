@@ -85,13 +85,6 @@ TCost Measure(const std::function<void()>& work)
     return cost;
 }
 
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // A page text holding count copies of a picture, with no goal size, so each
 // would be decoded at its full size.
 QByteArray RtfWithPictures(const QByteArray& png, int count)
@@ -156,16 +149,16 @@ const TLimitCase LimitCases[] = {
      [](const QString& path) {
          QImage image(7000, 5000, QImage::Format_Grayscale8);
          image.fill(128);
-         Write(path, ocktest::Encoded(image, "jpeg"));
+         ocktest::WriteFile(path, ocktest::Encoded(image, "jpeg"));
      },
      Refused<EInvalidGraphic>(ReadPicture, {QStringLiteral("is too large: 7000 x 5000 pixels"),
                                             QStringLiteral("32 megapixels")}),
      0.5, 40},
     {"a JPEG with a scan repeated 20000 times", "Page2Image.jpg",
-     [](const QString& path) { Write(path, ocktest::JpegWithScans(20000)); },
+     [](const QString& path) { ocktest::WriteFile(path, ocktest::JpegWithScans(20000)); },
      Refused<EInvalidGraphic>(ReadPicture, {QStringLiteral("more than 50 scans")}), 0.5, 40},
     {"a JPEG with as many scans as allowed", "Page2Image.jpg",
-     [](const QString& path) { Write(path, ocktest::JpegWithScans(limits::MaxJpegScans)); },
+     [](const QString& path) { ocktest::WriteFile(path, ocktest::JpegWithScans(limits::MaxJpegScans)); },
      [](const QString& path) { EXPECT_EQ(ReadPictureFile(path).size(), QSize(64, 64)); }, 0.5, 40},
     {"a picture file over its size", "Page2Image.jpg",
      [](const QString& path) {
@@ -178,7 +171,7 @@ const TLimitCase LimitCases[] = {
      [](const QString& path) {
          QImage image(4096, 4096, QImage::Format_RGB32);
          image.fill(Qt::darkCyan);
-         Write(path, RtfWithPictures(ocktest::Encoded(image, "png"), 64));
+         ocktest::WriteFile(path, RtfWithPictures(ocktest::Encoded(image, "png"), 64));
      },
      [](const QString& path) {
          ShowPage(path);
@@ -191,10 +184,10 @@ const TLimitCase LimitCases[] = {
      },
      10, 500},
     {"a page text of one unbroken word of 1 MB", "страница 2.rtf",
-     [](const QString& path) { Write(path, "{\\rtf1 " + QByteArray(1'000'000, 'a') + "}"); },
+     [](const QString& path) { ocktest::WriteFile(path, "{\\rtf1 " + QByteArray(1'000'000, 'a') + "}"); },
      ShowPage, 10, 200},
     {"5 MB of random bytes as a page text", "страница 2.rtf",
-     [](const QString& path) { Write(path, RandomBytes(5'000'000)); },
+     [](const QString& path) { ocktest::WriteFile(path, RandomBytes(5'000'000)); },
      Refused<EFOpenError>(ShowPage, {QStringLiteral("not RTF"), QStringLiteral("256 KB")}), 0.5, 40},
     {"a page text over its size", "страница 2.rtf",
      [](const QString& path) {

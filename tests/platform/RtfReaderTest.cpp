@@ -3,10 +3,10 @@
 #include "Errors.h"
 #include "HostileFiles.h"
 #include "Limits.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -514,10 +514,7 @@ TEST(RtfReader, LoadsAFileByName)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("страница 1.rtf"));
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\\rtf1\\ansi\\ansicpg1251 \\'d1\\'f2\\'f0\\'e0\\'ed\\'e8\\'f6\\'e0}");
-    file.close();
+    ocktest::WriteFile(name, "{\\rtf1\\ansi\\ansicpg1251 \\'d1\\'f2\\'f0\\'e0\\'ed\\'e8\\'f6\\'e0}");
     QTextDocument doc;
     LoadRichTextFile(name, doc);
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("Страница"));

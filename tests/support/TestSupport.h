@@ -4,9 +4,14 @@
 #include "Dialogs.h"
 #include "QtPrinters.h"
 
+#include <QByteArray>
+#include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QList>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -67,6 +72,22 @@ private:
     QString saved_;
     QTemporaryDir dir_;
 };
+
+// Writes a file whole; a file that cannot be written fails the test.
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
+    ASSERT_EQ(file.write(bytes), bytes.size()) << path;
+}
+
+// A lesson picture of one colour: a JPEG file of that size.
+inline void WriteJpeg(const QString& path, QSize size, const QColor& colour = Qt::darkGreen)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "JPG")) << path;
+}
 
 // The regional settings of a real desktop for the lifetime of the object: the
 // C library's locale as the application object sets it from LANG, and Qt's

@@ -2,7 +2,8 @@
 // what the sources give today, and the pictures must fit the slots the pages show
 // them in. The generators run as the built tools, as a developer runs them.
 #include "LessonFiles.h"
-#include "QtPrinters.h"
+#include "ProgramRun.h"
+#include "TestSupport.h"
 
 #include <QColor>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,36 +22,10 @@ namespace {
 
 const QString SourceDir = QStringLiteral(OCK_SOURCE_DIR);
 
-QString Tool(const char* name)
+// Runs a generator the build makes.
+ocktest::TProgramRun RunTool(const char* name, const QStringList& args)
 {
-    QString path = QStringLiteral(OCK_BINARY_DIR "/tools/generators/") + QString::fromLatin1(name);
-#ifdef Q_OS_WIN
-    path += QStringLiteral(".exe");
-#endif
-    return path;
-}
-
-struct ToolRun {
-    int exitCode = -1;
-    QString output; // stdout and stderr
-};
-
-ToolRun RunTool(const char* name, const QStringList& args)
-{
-    const QString program = Tool(name);
-    if (!QFileInfo::exists(program)) {
-        ADD_FAILURE() << "build the target " << name << " first: " << program;
-        return {};
-    }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    if (!process.waitForFinished(60000)) {
-        ADD_FAILURE() << name << " did not finish";
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAll())};
+    return ocktest::RunBuiltProgram(QStringLiteral("tools/generators/") + QString::fromLatin1(name), args);
 }
 
 QByteArray ReadAll(const QString& path)
@@ -60,21 +34,15 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool WriteUtf8(const QString& path, const QString& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
-}
-
 // Converts each source through the tool in one run; the RTF of each, by index.
-QList<QByteArray> Convert(const QStringList& sources, ToolRun* run = nullptr)
+QList<QByteArray> Convert(const QStringList& sources, ocktest::TProgramRun* run = nullptr)
 {
     QTemporaryDir dir;
     const QString src = dir.filePath(QStringLiteral("src"));
     QDir().mkpath(src);
     for (qsizetype i = 0; i < sources.size(); ++i)
-        EXPECT_TRUE(WriteUtf8(QStringLiteral("%1/case %2.txt").arg(src).arg(i, 2, 10, QChar(u'0')), sources[i]));
-    const ToolRun result = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src, QStringLiteral("--out"), dir.path()});
+        ocktest::WriteFile(QStringLiteral("%1/case %2.txt").arg(src).arg(i, 2, 10, QChar(u'0')), sources[i].toUtf8());
+    const ocktest::TProgramRun result = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src, QStringLiteral("--out"), dir.path()});
     if (run)
         *run = result;
     QList<QByteArray> out;
@@ -137,11 +105,11 @@ QImage ReadJpeg(const QString& path)
 // The paths the picture generator draws, from its own listing.
 QStringList GeneratedPaths()
 {
-    const ToolRun run = RunTool("ocklab-pictures", {QStringLiteral("--list")});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const ocktest::TProgramRun run = RunTool("ocklab-pictures", {QStringLiteral("--list")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
     QStringList paths;
-    for (const QString& line : run.output.split(u'\n', Qt::SkipEmptyParts))
-        if (line.contains(u'/') && !line.startsWith(u"QStandardPaths"))
+    for (const QString& line : run.Out.split(u'\n', Qt::SkipEmptyParts))
+        if (line.contains(u'/'))
             paths << line.section(u' ', 0, 0);
     return paths;
 }
@@ -206,8 +174,8 @@ TEST(LessonTexts, CommittedRtfIsWhatTheSourcesGive)
     ASSERT_TRUE(sources.contains(QStringLiteral("страница 2.txt")));
 
     QTemporaryDir out;
-    const ToolRun run = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src.path(), QStringLiteral("--out"), out.path()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const ocktest::TProgramRun run = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src.path(), QStringLiteral("--out"), out.path()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
     for (const QString& source : sources) {
         const QString rtfName = QFileInfo(source).completeBaseName() + QStringLiteral(".rtf");
         const QByteArray fresh = ReadAll(QDir(out.path()).filePath(rtfName));
@@ -267,10 +235,10 @@ TEST(LessonTexts, BadMarkupIsReportedWithItsLine)
         {u"text\n-\n", ":2: marked line without text"},
     };
     for (const auto& c : cases) {
-        ToolRun run;
+        ocktest::TProgramRun run;
         const QList<QByteArray> out = Convert({QString::fromUtf16(c.source)}, &run);
-        EXPECT_NE(run.exitCode, 0);
-        EXPECT_TRUE(run.output.contains(QLatin1String(c.message))) << run.output;
+        EXPECT_NE(run.ExitCode, 0);
+        EXPECT_TRUE(run.Err.contains(QLatin1String(c.message))) << run.Err;
         EXPECT_TRUE(out.value(0).isEmpty()) << "no RTF is written for a broken source";
     }
 }
@@ -440,8 +408,8 @@ TEST(LessonPictures, ReceptionWindowBackgroundIsAGreyFrameWithColouredCorners)
 TEST(LessonPictures, CommittedPicturesAreWhatTheGeneratorDraws)
 {
     QTemporaryDir root;
-    const ToolRun run = RunTool("ocklab-pictures", {QStringLiteral("--root"), root.path()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const ocktest::TProgramRun run = RunTool("ocklab-pictures", {QStringLiteral("--root"), root.path()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const QStringList paths = GeneratedPaths();
     ASSERT_FALSE(paths.isEmpty());
     for (const QString& path : paths) {

@@ -2,12 +2,12 @@
 #include "HostileFiles.h"
 #include "LessonFiles.h"
 #include "Limits.h"
+#include "ProgramRun.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,29 +30,8 @@ struct TLintRun {
 
 TLintRun RunLint(const QStringList& args)
 {
-    const QString program = QStringLiteral(OCK_BINARY_DIR "/ocklab-lint");
-    if (!QFileInfo::exists(program)) {
-        ADD_FAILURE() << "build the target ocklab-lint first: " << program;
-        return {};
-    }
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000)) {
-        ADD_FAILURE() << "ocklab-lint did not finish";
-        return {};
-    }
-    TLintRun run;
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
-    file.write(bytes);
+    const ocktest::TProgramRun run = ocktest::RunBuiltProgram(QStringLiteral("ocklab-lint"), args);
+    return {run.ExitCode, run.Out.split(u'\n', Qt::SkipEmptyParts), run.Err};
 }
 
 QByteArray Rtf(const QByteArray& body)
@@ -70,13 +49,6 @@ QByteArray QuestionRtf(int question)
     return Rtf(body);
 }
 
-void WriteJpeg(const QString& path, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 60));
-    ASSERT_TRUE(image.save(path, "JPG")) << path;
-}
-
 // A lesson folder with every file in order.
 class LessonFolder {
 public:
@@ -84,11 +56,11 @@ public:
     {
         EXPECT_TRUE(dir_.isValid());
         for (int page = 1; page <= PageCount; ++page)
-            Write(Path(PageFileName(page)), page == PageCount ? QuestionRtf(1) : Rtf("Page " + QByteArray::number(page)));
+            ocktest::WriteFile(Path(PageFileName(page)), page == PageCount ? QuestionRtf(1) : Rtf("Page " + QByteArray::number(page)));
         for (int question = 2; question <= QuestionCount; ++question)
-            Write(Path(QuestionFileName(question)), QuestionRtf(question));
+            ocktest::WriteFile(Path(QuestionFileName(question)), QuestionRtf(question));
         for (const TPicturePlace& place : PagePicturePlaces())
-            WriteJpeg(Path(place.Name), QSize(40, 30));
+            ocktest::WriteJpeg(Path(place.Name), QSize(40, 30));
     }
 
     QString Folder() const { return dir_.path(); }
@@ -170,8 +142,8 @@ TEST(Lint, NamesInADosCodePageAreRecognised)
 TEST(Lint, UnreadableFiles)
 {
     LessonFolder lesson;
-    Write(lesson.Path(PageFileName(7)), QByteArray());
-    Write(lesson.Path(QStringLiteral("Page7Image.jpg")), "not a picture");
+    ocktest::WriteFile(lesson.Path(PageFileName(7)), QByteArray());
+    ocktest::WriteFile(lesson.Path(QStringLiteral("Page7Image.jpg")), "not a picture");
     lesson.Remove(PageFileName(8));
     QDir(lesson.Folder()).mkdir(PageFileName(8));
     const TLintRun run = lesson.Lint();
@@ -212,12 +184,12 @@ TEST(Lint, FilesThatAreNotRegularFiles)
 TEST(Lint, TextsOverTheLimits)
 {
     LessonFolder lesson;
-    Write(lesson.Path(PageFileName(2)), QByteArray(limits::MaxPlainTextBytes + 1, 'x'));
-    Write(lesson.Path(PageFileName(3)), Rtf(QByteArray(limits::MaxUnbrokenChars * 5 / 2, 'w')));
+    ocktest::WriteFile(lesson.Path(PageFileName(2)), QByteArray(limits::MaxPlainTextBytes + 1, 'x'));
+    ocktest::WriteFile(lesson.Path(PageFileName(3)), Rtf(QByteArray(limits::MaxUnbrokenChars * 5 / 2, 'w')));
     const QByteArray png = ocktest::Encoded(QImage(2, 2, QImage::Format_RGB32), "png");
     const QByteArray picture = "{\\pict\\pngblip " + png.toHex() + "}";
-    Write(lesson.Path(PageFileName(4)), Rtf(picture.repeated(limits::MaxPagePictures + 1)));
-    Write(lesson.Path(PageFileName(5)), Rtf("x{\\pict\\jpegblip " + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}"));
+    ocktest::WriteFile(lesson.Path(PageFileName(4)), Rtf(picture.repeated(limits::MaxPagePictures + 1)));
+    ocktest::WriteFile(lesson.Path(PageFileName(5)), Rtf("x{\\pict\\jpegblip " + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}"));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
     const QStringList expected{
@@ -236,13 +208,13 @@ TEST(Lint, TextsOverTheLimits)
 TEST(Lint, TextsThatShowOtherwiseThanMeant)
 {
     LessonFolder lesson;
-    Write(lesson.Path(PageFileName(2)), "Page two, plain");
-    Write(lesson.Path(PageFileName(3)), "{\\rtf1 {\\b open");
-    Write(lesson.Path(PageFileName(4)), "{\\rtf1 done} more");
-    Write(lesson.Path(PageFileName(5)), "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'ce\\'d6\\'ca}");
-    Write(lesson.Path(PageFileName(6)), "{\\rtf1\\ansicpg932 x}");
-    Write(lesson.Path(PageFileName(7)), "{\\rtf1 {\\pict\\wmetafile8 0102}}");
-    Write(lesson.Path(PageFileName(9)), "{\\rtf1 {\\info{\\title only}}}");
+    ocktest::WriteFile(lesson.Path(PageFileName(2)), "Page two, plain");
+    ocktest::WriteFile(lesson.Path(PageFileName(3)), "{\\rtf1 {\\b open");
+    ocktest::WriteFile(lesson.Path(PageFileName(4)), "{\\rtf1 done} more");
+    ocktest::WriteFile(lesson.Path(PageFileName(5)), "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'ce\\'d6\\'ca}");
+    ocktest::WriteFile(lesson.Path(PageFileName(6)), "{\\rtf1\\ansicpg932 x}");
+    ocktest::WriteFile(lesson.Path(PageFileName(7)), "{\\rtf1 {\\pict\\wmetafile8 0102}}");
+    ocktest::WriteFile(lesson.Path(PageFileName(9)), "{\\rtf1 {\\info{\\title only}}}");
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
     const QStringList expected{
@@ -263,11 +235,11 @@ TEST(Lint, QuestionsMustOfferTheKeysAnswer)
 {
     LessonFolder lesson;
     // Question 5's key is answer 5; this text offers only 1 to 4.
-    Write(lesson.Path(QuestionFileName(5)), Rtf("Q\\par 1) a\\par 2) b\\par 3) c\\par 4) d"));
+    ocktest::WriteFile(lesson.Path(QuestionFileName(5)), Rtf("Q\\par 1) a\\par 2) b\\par 3) c\\par 4) d"));
     // Question 1 is the last page; its key is answer 1.
-    Write(lesson.Path(PageFileName(PageCount)), Rtf("Q\\par 2. b\\line 3. c"));
+    ocktest::WriteFile(lesson.Path(PageFileName(PageCount)), Rtf("Q\\par 2. b\\line 3. c"));
     // Answers on lines of one paragraph count too.
-    Write(lesson.Path(QuestionFileName(3)), Rtf("Q\\line 1 - a\\line 2 - b\\line 3 - c"));
+    ocktest::WriteFile(lesson.Path(QuestionFileName(3)), Rtf("Q\\line 1 - a\\line 2 - b\\line 3 - c"));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Lines,
@@ -283,9 +255,9 @@ TEST(Lint, QuestionsMustOfferTheKeysAnswer)
 TEST(Lint, PicturesLargerThanTheirPlace)
 {
     LessonFolder lesson;
-    WriteJpeg(lesson.Path(QStringLiteral("Page9UpImage.jpg")), QSize(273, 138));
-    WriteJpeg(lesson.Path(QStringLiteral("Page5eImage.jpg")), QSize(326, 121));
-    WriteJpeg(lesson.Path(QStringLiteral("Page10UpImage.jpg")), QSize(273, 193)); // fits exactly
+    ocktest::WriteJpeg(lesson.Path(QStringLiteral("Page9UpImage.jpg")), QSize(273, 138));
+    ocktest::WriteJpeg(lesson.Path(QStringLiteral("Page5eImage.jpg")), QSize(326, 121));
+    ocktest::WriteJpeg(lesson.Path(QStringLiteral("Page10UpImage.jpg")), QSize(273, 193)); // fits exactly
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Lines,
@@ -301,9 +273,9 @@ TEST(Lint, PicturesLargerThanTheirPlace)
 TEST(Lint, UnusedFilesAreNotesOnly)
 {
     LessonFolder lesson;
-    Write(lesson.Path(QuestionFileName(1)), QuestionRtf(1));
-    WriteJpeg(lesson.Path(QStringLiteral("Page8Image.jpg")), QSize(10, 10));
-    Write(lesson.Path(QStringLiteral("README.txt")), "not a lesson file");
+    ocktest::WriteFile(lesson.Path(QuestionFileName(1)), QuestionRtf(1));
+    ocktest::WriteJpeg(lesson.Path(QStringLiteral("Page8Image.jpg")), QSize(10, 10));
+    ocktest::WriteFile(lesson.Path(QStringLiteral("README.txt")), "not a lesson file");
     QDir(lesson.Folder()).mkdir(QStringLiteral("src"));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 0);
@@ -317,7 +289,7 @@ TEST(Lint, PrintsTheTextOfAFile)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("страница 1.rtf"));
-    Write(name, "{\\rtf1\\ansi\\ansicpg1251 \\'ce\\'d6\\'ca\\par {\\v hidden}line\\tab two}");
+    ocktest::WriteFile(name, "{\\rtf1\\ansi\\ansicpg1251 \\'ce\\'d6\\'ca\\par {\\v hidden}line\\tab two}");
     const TLintRun run = RunLint({QStringLiteral("--text"), name});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Lines, (QStringList{QStringLiteral("ОЦК"), QStringLiteral("line\ttwo")}));
@@ -344,12 +316,7 @@ TEST(Lint, ChecksTheCurrentFolderByDefault)
 {
     LessonFolder lesson;
     lesson.Remove(PageFileName(1));
-    const QString program = QStringLiteral(OCK_BINARY_DIR "/ocklab-lint");
-    QProcess process;
-    process.setWorkingDirectory(lesson.Folder());
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
-              QStringLiteral("страница 1.rtf: error: is missing\n"));
+    const ocktest::TProgramRun run = ocktest::RunBuiltProgram(QStringLiteral("ocklab-lint"), {}, lesson.Folder());
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, QStringLiteral("страница 1.rtf: error: is missing\n"));
 }

@@ -264,11 +264,7 @@ TEST(Report, AFileThatCannotBeWrittenIsLeftAsItWas)
     QTemporaryDir dir;
     TReportRecord record;
     const QString old = dir.filePath(QStringLiteral("old.odt"));
-    {
-        QFile file(old);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("the old report");
-    }
+    ocktest::WriteFile(old, "the old report");
     // Names no user can write, root included.
     QStringList names{dir.filePath(QStringLiteral("no such folder/report.odt")),
                       old + QStringLiteral("/report.pdf"), // a file where a folder should be
