@@ -7,6 +7,7 @@
 #include "EnterSignalUnit.h"
 #include "ErrorUnit.h"
 #include "LessonFiles.h"
+#include "ProgramSupport.h"
 
 #include "Screen.h"
 #include "TestSupport.h"
@@ -24,26 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <ostream>
 
 using namespace ock;
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-void WritePicture(const QString& path, int w, int h, QColor colour)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(path, "JPG"));
-}
 
 QByteArray PageRtf(const char* cp1251Text)
 {
@@ -72,14 +58,14 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteFile(dir.Path("страница 1.rtf"), PageRtf("Title page \\'d2\\'e8\\'f2\\'f3\\'eb"));
-        WriteFile(dir.Path("страница 2.rtf"), PageRtf("Second page"));
+        ocktest::WriteFile(dir.Path("страница 1.rtf"), PageRtf("Title page \\'d2\\'e8\\'f2\\'f3\\'eb"));
+        ocktest::WriteFile(dir.Path("страница 2.rtf"), PageRtf("Second page"));
         for (int question = 2; question <= 15; ++question)
-            WriteFile(dir.Path(QStringLiteral("вопрос %1.rtf").arg(question)),
-                      PageRtf(QByteArray("Question ") + QByteArray::number(question)));
+            ocktest::WriteFile(dir.Path(QStringLiteral("вопрос %1.rtf").arg(question)),
+                               PageRtf(QByteArray("Question ") + QByteArray::number(question)));
         for (int page = 3; page <= 18; ++page)
-            WriteFile(dir.Path(QStringLiteral("страница %1.rtf").arg(page)),
-                      PageRtf(QByteArray("Page ") + QByteArray::number(page)));
+            ocktest::WriteFile(dir.Path(QStringLiteral("страница %1.rtf").arg(page)),
+                               PageRtf(QByteArray("Page ") + QByteArray::number(page)));
         // Every page picture, filling its room but for three smaller ones, as a
         // teacher's may be; neighbours differ in colour, so a picture shown in
         // the wrong slot shows.
@@ -91,51 +77,22 @@ protected:
         std::size_t next = 0;
         for (const TPicturePlace& place : PagePicturePlaces()) {
             const QSize size = smaller.value(place.Name, place.Room);
-            WritePicture(dir.Path(place.Name), size.width(), size.height(), colours[next++ % std::size(colours)]);
+            ocktest::WriteJpeg(dir.Path(place.Name), size, colours[next++ % std::size(colours)]);
         }
         SetScreenWidthOverride(640);
-        PageNumber = QuestionNumber = Answer = 0;
-        Score = 0;
     }
 
     void TearDown() override
     {
-        signalForm.reset();
-        fdForm.reset();
-        deltaForm.reset();
-        EnterDeltaForm = nullptr;
-        achhForm.reset();
-        AChHForm = nullptr;
-        ahForm.reset();
-        AHForm = nullptr;
-        errorForm.reset();
-        ErrorForm = nullptr;
-        form.reset();
-        MainForm = nullptr;
-        EnterSignalForm = nullptr;
-        EnterFdForm = nullptr;
-        delete Signal;
-        Signal = nullptr;
+        ocktest::StopProgram();
         SetScreenWidthOverride(std::nullopt);
     }
 
+    // The program as main() starts it, on this folder's lesson.
     void Start()
     {
-        form = std::make_unique<TMainForm>();
-        form->show();
-        MainForm = form.get();
-        signalForm = std::make_unique<TEnterSignalForm>();
-        EnterSignalForm = signalForm.get();
-        fdForm = std::make_unique<TEnterFdForm>();
-        EnterFdForm = fdForm.get();
-        deltaForm = std::make_unique<TEnterDeltaForm>();
-        EnterDeltaForm = deltaForm.get();
-        achhForm = std::make_unique<TAChHForm>();
-        AChHForm = achhForm.get();
-        ahForm = std::make_unique<TAHForm>();
-        AHForm = ahForm.get();
-        errorForm = std::make_unique<TErrorForm>();
-        ErrorForm = errorForm.get();
+        ocktest::StartProgram();
+        form = MainForm;
     }
 
     void GoTo(int page)
@@ -179,13 +136,7 @@ protected:
     }
 
     ocktest::WorkingDir dir;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TEnterSignalForm> signalForm;
-    std::unique_ptr<TEnterFdForm> fdForm;
-    std::unique_ptr<TEnterDeltaForm> deltaForm;
-    std::unique_ptr<TAChHForm> achhForm;
-    std::unique_ptr<TAHForm> ahForm;
-    std::unique_ptr<TErrorForm> errorForm;
+    TMainForm* form = nullptr; // the main window of the program Start started
 };
 
 // A plot as drawn on a fresh image; fontHeight stands for the small font that
@@ -243,7 +194,7 @@ TEST_F(MainWindow, WarnsOnceBeforePageOneWhenTheScreenIsNot640Wide)
                       QStringLiteral("Внимание! Это приложение спроектировано для разрешения 640х480."));
             EXPECT_EQ(pageWhenWarned, 0);
         }
-        form.reset();
+        ocktest::StopProgram();
     }
 }
 
@@ -368,7 +319,7 @@ TEST_F(MainWindow, ControlsStackAndTabAsCreated)
     QWidget* w = form->RichEdit;
     for (int i = 1; i < windowed.size(); ++i) {
         w = w->nextInFocusChain();
-        while (w->objectName().isEmpty() || w->parentWidget() != form.get())
+        while (w->objectName().isEmpty() || w->parentWidget() != form)
             w = w->nextInFocusChain();
         EXPECT_EQ(w->objectName(), windowed[i]);
     }
@@ -874,10 +825,7 @@ TEST_F(FinalTest, ScoresAgainstTheKey)
     };
     for (const auto& c : cases) {
         // Each case is a fresh run of the program.
-        delete Signal;
-        Signal = nullptr;
-        Score = 0;
-        Answer = 0;
+        ocktest::StopProgram();
         StartTest();
         const QStringList boxes = Take(c.correct);
         EXPECT_EQ(boxes, QStringList{Total + QString::fromUtf8(c.total) + (c.passed ? Passed : Failed)});
