@@ -14,7 +14,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libgtest-dev \
             dpkg-dev file strace desktop-file-utils libbenchmark-dev \
             locales xvfb openbox xdotool x11-utils xclip imagemagick \
-            ninja-build poppler-utils unzip qt6-translations-l10n
+            ninja-build poppler-utils unzip qt6-translations-l10n clang-tidy
 
 # The suite proves the numbers under these C library locales (comma and point).
 LOCALES := ru_RU.UTF-8 uk_UA.UTF-8 de_DE.UTF-8 en_US.UTF-8
