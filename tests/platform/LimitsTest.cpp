@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <random>
 
 using namespace ock;
@@ -122,6 +123,12 @@ struct TLimitCase {
     double seconds;
     double megabytes;
 };
+
+// A case shows as what it is, in the test list and in a failure, not as its bytes.
+void PrintTo(const TLimitCase& c, std::ostream* os)
+{
+    *os << c.what << " (" << c.file << ")";
+}
 
 // Expects work to throw an error of type E whose text names the file and holds every part.
 template <class E>
