@@ -282,7 +282,7 @@ Extended DecimalToExtended(bool negative, std::string digits, std::int64_t tenPo
 // The first 15 significant digits of a finite nonzero value, rounded from its
 // exact decimal expansion, ties to even; `exponent` gets the power of ten of
 // the first digit.
-std::string FifteenDigits(const ExtendedParts& parts, int& exponent)
+std::string FifteenDigits(const TExtendedParts& parts, int& exponent)
 {
     // significand * 2^twoPower is exactly (significand * 5^-twoPower) * 10^twoPower.
     std::uint64_t significand = parts.significand;
@@ -441,12 +441,12 @@ Extended DecimalConstant(std::string_view text)
 
 QString FloatToStr(Extended value)
 {
-    const ExtendedParts parts = Decompose(value);
-    if (parts.kind == ExtendedKind::NaN)
+    const TExtendedParts parts = Decompose(value);
+    if (parts.kind == TExtendedKind::NaN)
         return QStringLiteral("NAN");
-    if (parts.kind == ExtendedKind::Infinite)
+    if (parts.kind == TExtendedKind::Infinite)
         return parts.negative ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (parts.kind == ExtendedKind::Zero)
+    if (parts.kind == TExtendedKind::Zero)
         return QStringLiteral("0");
     int exponent = 0;
     std::string digits = FifteenDigits(parts, exponent);

@@ -14,7 +14,7 @@ constexpr std::int64_t MaxExponent = 16383;
 // A value rounded to `precision` bits: significand * 2^(exponent - 63), the
 // significand normalized (bit 63 set) unless the kind is not Finite.
 struct TRounded {
-    ExtendedKind kind = ExtendedKind::Zero;
+    TExtendedKind kind = TExtendedKind::Zero;
     std::uint64_t significand = 0;
     std::int64_t exponent = 0;
 };
@@ -71,7 +71,7 @@ TRounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_
     TRounded r;
     r.significand = kept << lead;
     r.exponent = unit + 63 - lead;
-    r.kind = r.exponent > maxExponent ? ExtendedKind::Infinite : ExtendedKind::Finite;
+    r.kind = r.exponent > maxExponent ? TExtendedKind::Infinite : TExtendedKind::Finite;
     return r;
 }
 
@@ -79,28 +79,28 @@ TRounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_
 
 
 struct TExtendedAccess {
-    static SoftExtended Make(ExtendedKind kind, bool negative, std::uint64_t significand = 0, std::int64_t exponent = 0)
+    static TSoftExtended Make(TExtendedKind kind, bool negative, std::uint64_t significand = 0, std::int64_t exponent = 0)
     {
-        SoftExtended x;
+        TSoftExtended x;
         x.kind_ = kind;
         x.negative_ = negative;
-        x.significand_ = kind == ExtendedKind::Finite ? significand : 0;
-        x.exponent_ = kind == ExtendedKind::Finite ? static_cast<std::int32_t>(exponent) : 0;
+        x.significand_ = kind == TExtendedKind::Finite ? significand : 0;
+        x.exponent_ = kind == TExtendedKind::Finite ? static_cast<std::int32_t>(exponent) : 0;
         return x;
     }
-    static ExtendedKind Kind(SoftExtended x) { return x.kind_; }
-    static bool Negative(SoftExtended x) { return x.negative_; }
-    static std::uint64_t Significand(SoftExtended x) { return x.significand_; }
-    static std::int32_t Exponent(SoftExtended x) { return x.exponent_; }
+    static TExtendedKind Kind(TSoftExtended x) { return x.kind_; }
+    static bool Negative(TSoftExtended x) { return x.negative_; }
+    static std::uint64_t Significand(TSoftExtended x) { return x.significand_; }
+    static std::int32_t Exponent(TSoftExtended x) { return x.exponent_; }
 };
 
 namespace {
 
 using A = TExtendedAccess;
 
-SoftExtended NaN() { return A::Make(ExtendedKind::NaN, false); }
-SoftExtended Infinity(bool negative) { return A::Make(ExtendedKind::Infinite, negative); }
-SoftExtended Zero(bool negative) { return A::Make(ExtendedKind::Zero, negative); }
+TSoftExtended NaN() { return A::Make(TExtendedKind::NaN, false); }
+TSoftExtended Infinity(bool negative) { return A::Make(TExtendedKind::Infinite, negative); }
+TSoftExtended Zero(bool negative) { return A::Make(TExtendedKind::Zero, negative); }
 
 struct TU128 {
     std::uint64_t high = 0, low = 0;
@@ -115,12 +115,12 @@ TU128 Multiply(std::uint64_t a, std::uint64_t b)
 }
 
 // -1, 0 or 1 as |a| is below, equal to or above |b|; neither is NaN.
-int CompareMagnitude(SoftExtended a, SoftExtended b)
+int CompareMagnitude(TSoftExtended a, TSoftExtended b)
 {
     const auto ka = A::Kind(a), kb = A::Kind(b);
     if (ka != kb)
         return ka < kb ? -1 : 1;
-    if (ka != ExtendedKind::Finite)
+    if (ka != TExtendedKind::Finite)
         return 0;
     if (A::Exponent(a) != A::Exponent(b))
         return A::Exponent(a) < A::Exponent(b) ? -1 : 1;
@@ -129,23 +129,23 @@ int CompareMagnitude(SoftExtended a, SoftExtended b)
     return 0;
 }
 
-int Sign(SoftExtended a)
+int Sign(TSoftExtended a)
 {
-    if (A::Kind(a) == ExtendedKind::Zero)
+    if (A::Kind(a) == TExtendedKind::Zero)
         return 0;
     return A::Negative(a) ? -1 : 1;
 }
 
 } // namespace
 
-SoftExtended SoftExtended::FromInteger(bool negative, std::uint64_t magnitude)
+TSoftExtended TSoftExtended::FromInteger(bool negative, std::uint64_t magnitude)
 {
     if (magnitude == 0)
         return Zero(false);
     return ComposeSoft(negative, magnitude, 0, false, 63);
 }
 
-SoftExtended::SoftExtended(double value)
+TSoftExtended::TSoftExtended(double value)
 {
     if (std::isnan(value)) {
         *this = NaN();
@@ -156,48 +156,48 @@ SoftExtended::SoftExtended(double value)
     } else {
         int e = 0;
         const double f = std::frexp(std::fabs(value), &e); // [0.5, 1), subnormal doubles too
-        *this = A::Make(ExtendedKind::Finite, value < 0, static_cast<std::uint64_t>(std::ldexp(f, 64)), e - 1);
+        *this = A::Make(TExtendedKind::Finite, value < 0, static_cast<std::uint64_t>(std::ldexp(f, 64)), e - 1);
     }
 }
 
-SoftExtended::operator double() const
+TSoftExtended::operator double() const
 {
     switch (kind_) {
-    case ExtendedKind::NaN: return std::numeric_limits<double>::quiet_NaN();
-    case ExtendedKind::Infinite: return negative_ ? -HUGE_VAL : HUGE_VAL;
-    case ExtendedKind::Zero: return negative_ ? -0.0 : 0.0;
-    case ExtendedKind::Finite: break;
+    case TExtendedKind::NaN: return std::numeric_limits<double>::quiet_NaN();
+    case TExtendedKind::Infinite: return negative_ ? -HUGE_VAL : HUGE_VAL;
+    case TExtendedKind::Zero: return negative_ ? -0.0 : 0.0;
+    case TExtendedKind::Finite: break;
     }
     const TRounded r = RoundTo(significand_, 0, false, exponent_, 53, -1022, 1023);
     double magnitude = 0;
-    if (r.kind == ExtendedKind::Infinite)
+    if (r.kind == TExtendedKind::Infinite)
         magnitude = HUGE_VAL;
-    else if (r.kind == ExtendedKind::Finite)
+    else if (r.kind == TExtendedKind::Finite)
         // At most 53 significant bits, so both steps are exact.
         magnitude = std::ldexp(static_cast<double>(r.significand), static_cast<int>(r.exponent - 63));
     return negative_ ? -magnitude : magnitude;
 }
 
-SoftExtended operator-(SoftExtended a)
+TSoftExtended operator-(TSoftExtended a)
 {
     return A::Make(A::Kind(a), !A::Negative(a), A::Significand(a), A::Exponent(a));
 }
 
-SoftExtended operator+(SoftExtended a, SoftExtended b)
+TSoftExtended operator+(TSoftExtended a, TSoftExtended b)
 {
     const auto ka = A::Kind(a), kb = A::Kind(b);
-    if (ka == ExtendedKind::NaN || kb == ExtendedKind::NaN)
+    if (ka == TExtendedKind::NaN || kb == TExtendedKind::NaN)
         return NaN();
-    if (ka == ExtendedKind::Infinite || kb == ExtendedKind::Infinite) {
+    if (ka == TExtendedKind::Infinite || kb == TExtendedKind::Infinite) {
         if (ka == kb && A::Negative(a) != A::Negative(b))
             return NaN();
-        return ka == ExtendedKind::Infinite ? a : b;
+        return ka == TExtendedKind::Infinite ? a : b;
     }
-    if (ka == ExtendedKind::Zero && kb == ExtendedKind::Zero)
+    if (ka == TExtendedKind::Zero && kb == TExtendedKind::Zero)
         return Zero(A::Negative(a) && A::Negative(b));
-    if (ka == ExtendedKind::Zero)
+    if (ka == TExtendedKind::Zero)
         return b;
-    if (kb == ExtendedKind::Zero)
+    if (kb == TExtendedKind::Zero)
         return a;
     if (CompareMagnitude(a, b) < 0)
         std::swap(a, b);
@@ -245,33 +245,33 @@ SoftExtended operator+(SoftExtended a, SoftExtended b)
     return ComposeSoft(A::Negative(a), diff.high, diff.low, sticky, exponent);
 }
 
-SoftExtended operator-(SoftExtended a, SoftExtended b) { return a + (-b); }
+TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return a + (-b); }
 
-SoftExtended operator*(SoftExtended a, SoftExtended b)
+TSoftExtended operator*(TSoftExtended a, TSoftExtended b)
 {
     const auto ka = A::Kind(a), kb = A::Kind(b);
     const bool negative = A::Negative(a) != A::Negative(b);
-    if (ka == ExtendedKind::NaN || kb == ExtendedKind::NaN)
+    if (ka == TExtendedKind::NaN || kb == TExtendedKind::NaN)
         return NaN();
-    if (ka == ExtendedKind::Infinite || kb == ExtendedKind::Infinite)
-        return ka == ExtendedKind::Zero || kb == ExtendedKind::Zero ? NaN() : Infinity(negative);
-    if (ka == ExtendedKind::Zero || kb == ExtendedKind::Zero)
+    if (ka == TExtendedKind::Infinite || kb == TExtendedKind::Infinite)
+        return ka == TExtendedKind::Zero || kb == TExtendedKind::Zero ? NaN() : Infinity(negative);
+    if (ka == TExtendedKind::Zero || kb == TExtendedKind::Zero)
         return Zero(negative);
     const TU128 p = Multiply(A::Significand(a), A::Significand(b));
     return ComposeSoft(negative, p.high, p.low, false, std::int64_t(A::Exponent(a)) + A::Exponent(b) + 1);
 }
 
-SoftExtended operator/(SoftExtended a, SoftExtended b)
+TSoftExtended operator/(TSoftExtended a, TSoftExtended b)
 {
     const auto ka = A::Kind(a), kb = A::Kind(b);
     const bool negative = A::Negative(a) != A::Negative(b);
-    if (ka == ExtendedKind::NaN || kb == ExtendedKind::NaN)
+    if (ka == TExtendedKind::NaN || kb == TExtendedKind::NaN)
         return NaN();
-    if (ka == kb && (ka == ExtendedKind::Infinite || ka == ExtendedKind::Zero))
+    if (ka == kb && (ka == TExtendedKind::Infinite || ka == TExtendedKind::Zero))
         return NaN();
-    if (ka == ExtendedKind::Infinite || kb == ExtendedKind::Zero)
+    if (ka == TExtendedKind::Infinite || kb == TExtendedKind::Zero)
         return Infinity(negative);
-    if (ka == ExtendedKind::Zero || kb == ExtendedKind::Infinite)
+    if (ka == TExtendedKind::Zero || kb == TExtendedKind::Infinite)
         return Zero(negative);
     // 128 quotient bits of ma * 2^127 / mb, one at a time; the remainder is at
     // most 65 bits, its top bit kept in `carry`.
@@ -294,16 +294,16 @@ SoftExtended operator/(SoftExtended a, SoftExtended b)
                           std::int64_t(A::Exponent(a)) - A::Exponent(b));
 }
 
-bool operator==(SoftExtended a, SoftExtended b)
+bool operator==(TSoftExtended a, TSoftExtended b)
 {
-    if (A::Kind(a) == ExtendedKind::NaN || A::Kind(b) == ExtendedKind::NaN)
+    if (A::Kind(a) == TExtendedKind::NaN || A::Kind(b) == TExtendedKind::NaN)
         return false;
     return Sign(a) == Sign(b) && CompareMagnitude(a, b) == 0;
 }
 
-bool operator<(SoftExtended a, SoftExtended b)
+bool operator<(TSoftExtended a, TSoftExtended b)
 {
-    if (A::Kind(a) == ExtendedKind::NaN || A::Kind(b) == ExtendedKind::NaN)
+    if (A::Kind(a) == TExtendedKind::NaN || A::Kind(b) == TExtendedKind::NaN)
         return false;
     const int sa = Sign(a), sb = Sign(b);
     if (sa != sb)
@@ -311,25 +311,25 @@ bool operator<(SoftExtended a, SoftExtended b)
     return sa > 0 ? CompareMagnitude(a, b) < 0 : sa < 0 && CompareMagnitude(a, b) > 0;
 }
 
-ExtendedParts Decompose(SoftExtended value)
+TExtendedParts Decompose(TSoftExtended value)
 {
     return {A::Kind(value), A::Negative(value), A::Significand(value), A::Exponent(value)};
 }
 
-SoftExtended ComposeSoft(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
+TSoftExtended ComposeSoft(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
 {
     const TRounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
     return A::Make(r.kind, negative, r.significand, r.exponent);
 }
 
-bool IsFinite(SoftExtended value)
+bool IsFinite(TSoftExtended value)
 {
-    return A::Kind(value) == ExtendedKind::Zero || A::Kind(value) == ExtendedKind::Finite;
+    return A::Kind(value) == TExtendedKind::Zero || A::Kind(value) == TExtendedKind::Finite;
 }
 
-bool IsNaN(SoftExtended value) { return A::Kind(value) == ExtendedKind::NaN; }
+bool IsNaN(TSoftExtended value) { return A::Kind(value) == TExtendedKind::NaN; }
 
-SoftExtended Abs(SoftExtended value)
+TSoftExtended Abs(TSoftExtended value)
 {
     return A::Make(A::Kind(value), false, A::Significand(value), A::Exponent(value));
 }
@@ -403,13 +403,13 @@ TFixed Series(TFixed r, bool cosine)
     return sum;
 }
 
-SoftExtended SineOrCosine(SoftExtended value, bool cosine)
+TSoftExtended SineOrCosine(TSoftExtended value, bool cosine)
 {
-    const ExtendedParts p = Decompose(value);
+    const TExtendedParts p = Decompose(value);
     // Beyond 2^6 the fixed point would overflow; the model stays far below.
-    if (p.kind != ExtendedKind::Finite || p.exponent > 5 || p.exponent < -56) {
+    if (p.kind != TExtendedKind::Finite || p.exponent > 5 || p.exponent < -56) {
         const double d = static_cast<double>(value);
-        return SoftExtended(cosine ? std::cos(d) : std::sin(d));
+        return TSoftExtended(cosine ? std::cos(d) : std::sin(d));
     }
     // The significand moves up by exponent + 57 (1 .. 62 here) to the point at bit 120.
     const int shift = p.exponent + FixedBits - 63;
@@ -425,28 +425,28 @@ SoftExtended SineOrCosine(SoftExtended value, bool cosine)
     const bool negative = ((quadrant & 2) != 0) != (!cosine && p.negative);
     const TFixed f = Series(r, quadrant % 2 == 1);
     if (f.high == 0 && f.low == 0)
-        return SoftExtended(0.0);
+        return TSoftExtended(0.0);
     // The series' last bits are not exact: a sticky bit keeps a tie from being seen.
     return ComposeSoft(negative, f.high, f.low, true, 127 - FixedBits);
 }
 
 } // namespace
 
-SoftExtended Sin(SoftExtended value) { return SineOrCosine(value, false); }
-SoftExtended Cos(SoftExtended value) { return SineOrCosine(value, true); }
+TSoftExtended Sin(TSoftExtended value) { return SineOrCosine(value, false); }
+TSoftExtended Cos(TSoftExtended value) { return SineOrCosine(value, true); }
 
-ExtendedParts Decompose(long double value)
+TExtendedParts Decompose(long double value)
 {
-    ExtendedParts parts;
+    TExtendedParts parts;
     parts.negative = std::signbit(value);
     switch (std::fpclassify(value)) {
-    case FP_NAN: parts.kind = ExtendedKind::NaN; break;
-    case FP_INFINITE: parts.kind = ExtendedKind::Infinite; break;
-    case FP_ZERO: parts.kind = ExtendedKind::Zero; break;
+    case FP_NAN: parts.kind = TExtendedKind::NaN; break;
+    case FP_INFINITE: parts.kind = TExtendedKind::Infinite; break;
+    case FP_ZERO: parts.kind = TExtendedKind::Zero; break;
     default: {
         int e = 0;
         const long double f = std::frexp(std::fabs(value), &e);
-        parts.kind = ExtendedKind::Finite;
+        parts.kind = TExtendedKind::Finite;
         parts.significand = static_cast<std::uint64_t>(std::ldexp(f, 64));
         parts.exponent = e - 1;
     }
@@ -458,9 +458,9 @@ long double ComposeLongDouble(bool negative, std::uint64_t high, std::uint64_t l
 {
     const TRounded r = RoundTo(high, low, sticky, exponent, 64, MinExponent, MaxExponent);
     long double magnitude = 0;
-    if (r.kind == ExtendedKind::Infinite)
+    if (r.kind == TExtendedKind::Infinite)
         magnitude = HUGE_VALL;
-    else if (r.kind == ExtendedKind::Finite)
+    else if (r.kind == TExtendedKind::Finite)
         magnitude = std::ldexp(static_cast<long double>(r.significand), static_cast<int>(r.exponent - 63));
     return negative ? -magnitude : magnitude;
 }

@@ -18,40 +18,40 @@
 
 namespace ock {
 
-enum class ExtendedKind : std::uint8_t { Zero, Finite, Infinite, NaN };
+enum class TExtendedKind : std::uint8_t { Zero, Finite, Infinite, NaN };
 
 // The software type. It is built everywhere, so that where long double is the
 // x87 type the two can be compared.
-class SoftExtended {
+class TSoftExtended {
 public:
-    constexpr SoftExtended() = default;
+    constexpr TSoftExtended() = default;
     template <std::integral T>
-    SoftExtended(T value) // NOLINT: converts implicitly, as long double does
-        : SoftExtended(FromInteger(value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value)))
+    TSoftExtended(T value) // NOLINT: converts implicitly, as long double does
+        : TSoftExtended(FromInteger(value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value)))
     {
     }
-    SoftExtended(double value); // NOLINT: exact, as long double's is
+    TSoftExtended(double value); // NOLINT: exact, as long double's is
     explicit operator double() const;
 
-    friend SoftExtended operator+(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator-(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator*(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator/(SoftExtended a, SoftExtended b);
-    friend SoftExtended operator-(SoftExtended a);
-    SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
-    SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
-    SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
-    SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
+    friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b);
+    friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b);
+    friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b);
+    friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);
+    friend TSoftExtended operator-(TSoftExtended a);
+    TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
+    TSoftExtended& operator-=(TSoftExtended b) { return *this = *this - b; }
+    TSoftExtended& operator*=(TSoftExtended b) { return *this = *this * b; }
+    TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
 
-    friend bool operator==(SoftExtended a, SoftExtended b);
-    friend bool operator<(SoftExtended a, SoftExtended b);
-    friend bool operator>(SoftExtended a, SoftExtended b) { return b < a; }
-    friend bool operator<=(SoftExtended a, SoftExtended b) { return a < b || a == b; }
-    friend bool operator>=(SoftExtended a, SoftExtended b) { return b <= a; }
+    friend bool operator==(TSoftExtended a, TSoftExtended b);
+    friend bool operator<(TSoftExtended a, TSoftExtended b);
+    friend bool operator>(TSoftExtended a, TSoftExtended b) { return b < a; }
+    friend bool operator<=(TSoftExtended a, TSoftExtended b) { return a < b || a == b; }
+    friend bool operator>=(TSoftExtended a, TSoftExtended b) { return b <= a; }
 
 private:
     friend struct TExtendedAccess;
-    static SoftExtended FromInteger(bool negative, std::uint64_t magnitude);
+    static TSoftExtended FromInteger(bool negative, std::uint64_t magnitude);
 
     // A finite value is significand_ * 2^(exponent_ - 63), bit 63 of the
     // significand set; values below the normal range keep that form, with the
@@ -59,11 +59,11 @@ private:
     std::uint64_t significand_ = 0;
     std::int32_t exponent_ = 0;
     bool negative_ = false;
-    ExtendedKind kind_ = ExtendedKind::Zero;
+    TExtendedKind kind_ = TExtendedKind::Zero;
 };
 
 #if OCK_SOFT_EXTENDED
-using Extended = SoftExtended;
+using Extended = TSoftExtended;
 #else
 using Extended = long double;
 #endif
@@ -71,21 +71,21 @@ using Extended = long double;
 // The sign, significand and exponent of a value: value = significand *
 // 2^(exponent - 63), bit 63 of the significand set unless the value is zero.
 // Values below the normal range keep the normalized form.
-struct ExtendedParts {
-    ExtendedKind kind = ExtendedKind::Zero;
+struct TExtendedParts {
+    TExtendedKind kind = TExtendedKind::Zero;
     bool negative = false;
     std::uint64_t significand = 0;
     std::int32_t exponent = 0;
 };
 
-ExtendedParts Decompose(SoftExtended value);
-ExtendedParts Decompose(long double value);
+TExtendedParts Decompose(TSoftExtended value);
+TExtendedParts Decompose(long double value);
 
 // The value (high:low) * 2^(exponent - 127), high:low a nonzero 128-bit
 // significand, rounded once to the type: to nearest, ties to even, with the
 // gradual underflow and the overflow to infinity of the x87 format. `sticky`
 // says nonzero bits lie below `low`.
-SoftExtended ComposeSoft(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent);
+TSoftExtended ComposeSoft(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent);
 long double ComposeLongDouble(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent);
 inline Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent)
 {
@@ -96,16 +96,16 @@ inline Extended ComposeRounded(bool negative, std::uint64_t high, std::uint64_t 
 #endif
 }
 
-bool IsFinite(SoftExtended value);
-bool IsNaN(SoftExtended value);
-SoftExtended Abs(SoftExtended value);
+bool IsFinite(TSoftExtended value);
+bool IsNaN(TSoftExtended value);
+TSoftExtended Abs(TSoftExtended value);
 inline bool IsFinite(long double value) { return std::isfinite(value); }
 inline bool IsNaN(long double value) { return std::isnan(value); }
 inline long double Abs(long double value) { return std::fabs(value); }
 
 // The test signal's sines. See Extended.cpp for what the software type does.
-SoftExtended Sin(SoftExtended value);
-SoftExtended Cos(SoftExtended value);
+TSoftExtended Sin(TSoftExtended value);
+TSoftExtended Cos(TSoftExtended value);
 inline long double Sin(long double value) { return std::sin(value); }
 inline long double Cos(long double value) { return std::cos(value); }
 

@@ -12,8 +12,8 @@ std::int64_t Round(Extended value)
         throw EError(QStringLiteral("Invalid floating point operation"));
     // Worked on the bits rather than with nearbyint, which follows a rounding
     // mode anyone may have changed and does not exist for the software type.
-    const ExtendedParts parts = Decompose(value);
-    if (parts.kind != ExtendedKind::Finite || parts.exponent < -1)
+    const TExtendedParts parts = Decompose(value);
+    if (parts.kind != TExtendedKind::Finite || parts.exponent < -1)
         return 0; // below one half
     const int shift = 63 - parts.exponent; // fraction bits, 1 .. 64 here
     std::uint64_t whole = 0, fraction = parts.significand, half = std::uint64_t(1) << 63;

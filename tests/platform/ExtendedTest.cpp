@@ -30,14 +30,14 @@ namespace {
 
 #ifdef OCK_X87_REFERENCE
 
-SoftExtended ToSoft(long double x)
+TSoftExtended ToSoft(long double x)
 {
-    const ExtendedParts p = Decompose(x);
+    const TExtendedParts p = Decompose(x);
     switch (p.kind) {
-    case ExtendedKind::NaN: return SoftExtended(std::nan(""));
-    case ExtendedKind::Infinite: return SoftExtended(p.negative ? -HUGE_VAL : HUGE_VAL);
-    case ExtendedKind::Zero: return SoftExtended(p.negative ? -0.0 : 0.0);
-    case ExtendedKind::Finite: break;
+    case TExtendedKind::NaN: return TSoftExtended(std::nan(""));
+    case TExtendedKind::Infinite: return TSoftExtended(p.negative ? -HUGE_VAL : HUGE_VAL);
+    case TExtendedKind::Zero: return TSoftExtended(p.negative ? -0.0 : 0.0);
+    case TExtendedKind::Finite: break;
     }
     return ComposeSoft(p.negative, p.significand, 0, false, p.exponent);
 }
@@ -52,13 +52,13 @@ Extended AsExtended(long double x)
 #endif
 }
 
-Extended ToExtendedFromSoft(SoftExtended x)
+Extended ToExtendedFromSoft(TSoftExtended x)
 {
 #if OCK_SOFT_EXTENDED
     return x;
 #else
-    const ExtendedParts p = Decompose(x);
-    if (p.kind != ExtendedKind::Finite)
+    const TExtendedParts p = Decompose(x);
+    if (p.kind != TExtendedKind::Finite)
         return static_cast<double>(x);
     return ComposeLongDouble(p.negative, p.significand, 0, false, p.exponent);
 #endif
@@ -67,8 +67,8 @@ Extended ToExtendedFromSoft(SoftExtended x)
 template <class Other>
 bool SameBits(long double hardware, Other other)
 {
-    const ExtendedParts h = Decompose(hardware), s = Decompose(other);
-    if (h.kind == ExtendedKind::NaN || s.kind == ExtendedKind::NaN)
+    const TExtendedParts h = Decompose(hardware), s = Decompose(other);
+    if (h.kind == TExtendedKind::NaN || s.kind == TExtendedKind::NaN)
         return h.kind == s.kind;
     return h.kind == s.kind && h.negative == s.negative && h.significand == s.significand && h.exponent == s.exponent;
 }
@@ -182,7 +182,7 @@ private:
 
 // Millions of operations on the operands above, each compared bit for bit; a
 // few seconds at most in an optimized build.
-TEST(SoftExtended, ComputesWhatTheX87Computes)
+TEST(TSoftExtended, ComputesWhatTheX87Computes)
 {
     const auto start = std::chrono::steady_clock::now();
     Operands operands(20261217);
@@ -199,7 +199,7 @@ TEST(SoftExtended, ComputesWhatTheX87Computes)
         // Half the pairs share an exponent region, so that sums cancel and
         // products and quotients land near their ties.
         const long double b = operands.Pick(2) ? operands.Next() : a * (1 + operands.Value(-70, -1));
-        const SoftExtended sa = ToSoft(a), sb = ToSoft(b);
+        const TSoftExtended sa = ToSoft(a), sb = ToSoft(b);
         check(SameBits(a + b, sa + sb), "sum", a, b, a + b);
         check(SameBits(a - b, sa - sb), "difference", a, b, a - b);
         check(SameBits(a * b, sa * sb), "product", a, b, a * b);
@@ -208,7 +208,7 @@ TEST(SoftExtended, ComputesWhatTheX87Computes)
         const double d = static_cast<double>(a);
         const double sd = static_cast<double>(sa);
         check(std::memcmp(&d, &sd, sizeof d) == 0, "to double", a, a, d);
-        check(SameBits(static_cast<long double>(d), SoftExtended(d)), "from double", d, d, d);
+        check(SameBits(static_cast<long double>(d), TSoftExtended(d)), "from double", d, d, d);
         if (std::fabs(a) < 9.2e18L)
             check(Round(AsExtended(a)) == static_cast<std::int64_t>(std::nearbyint(a)),
                   "Round", a, a, std::nearbyint(a));
@@ -216,7 +216,7 @@ TEST(SoftExtended, ComputesWhatTheX87Computes)
         const long double whole = operands.Pick(2) ? operands.Next() / 1e-10L : a;
         if (std::fabs(whole) < 9e18L) {
             const auto n = static_cast<std::int64_t>(whole);
-            check(SameBits(static_cast<long double>(n), SoftExtended(n)), "from integer", a, a, n);
+            check(SameBits(static_cast<long double>(n), TSoftExtended(n)), "from integer", a, a, n);
         }
     }
     // Ties of the sampling itself: 63 d / Fd for every typed frequency 2,00 to
@@ -225,7 +225,7 @@ TEST(SoftExtended, ComputesWhatTheX87Computes)
         const double fd = static_cast<double>(static_cast<long double>(hundredths) / 100 / 2);
         for (int k = 0; k <= 15; ++k) {
             const long double column = static_cast<long double>(63 * k) / fd;
-            check(SameBits(column, SoftExtended(63 * k) / fd), "instant", 63.0L * k, fd, column);
+            check(SameBits(column, TSoftExtended(63 * k) / fd), "instant", 63.0L * k, fd, column);
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -235,7 +235,7 @@ TEST(SoftExtended, ComputesWhatTheX87Computes)
 
 // The decimal conversions against glibc: the value of a typed number exactly
 // as strtold reads it, the 15 digits exactly as printf writes them.
-TEST(SoftExtended, DecimalConversionsAreGlibcs)
+TEST(TSoftExtended, DecimalConversionsAreGlibcs)
 {
     const ocktest::RegionalSettings english("en_US.UTF-8");
     const CLocale c;
@@ -275,15 +275,15 @@ TEST(SoftExtended, DecimalConversionsAreGlibcs)
 // once (Extended.cpp); glibc's are within an ulp. Over every column the plots
 // can ask for and every variant, the signal they give, rounded to double as the
 // model keeps it, is the same double, so every pixel and 15-digit text is too.
-TEST(SoftExtended, SinesGiveTheHardwaresSignal)
+TEST(TSoftExtended, SinesGiveTheHardwaresSignal)
 {
     int differentSines = 0;
     for (int variant = 1; variant <= 7; ++variant) {
         for (int x = 10; x < 320; ++x) {
             const long double xl = x, v = variant;
-            const SoftExtended xs = x, vs = variant;
+            const TSoftExtended xs = x, vs = variant;
             const long double hardware[] = {std::sin(xl / 12), std::sin((xl / 53) * v), std::cos((xl / 16) / v)};
-            const SoftExtended soft[] = {Sin(xs / 12), Sin((xs / 53) * vs), Cos((xs / 16) / vs)};
+            const TSoftExtended soft[] = {Sin(xs / 12), Sin((xs / 53) * vs), Cos((xs / 16) / vs)};
             for (int k = 0; k < 3; ++k)
                 differentSines += SameBits(hardware[k], soft[k]) ? 0 : 1;
             const double hardwareValue = static_cast<double>((hardware[2] + (hardware[1] + -hardware[0])) * -25);
@@ -293,7 +293,7 @@ TEST(SoftExtended, SinesGiveTheHardwaresSignal)
     }
     for (int x = 0; x < 320; ++x)
         EXPECT_EQ(Round(AsExtended(2 * std::sin(static_cast<long double>(x) / 2.5L))),
-                  Round(ToExtendedFromSoft(2 * Sin(SoftExtended(x) / 2.5)))) << "ripple at column " << x;
+                  Round(ToExtendedFromSoft(2 * Sin(TSoftExtended(x) / 2.5)))) << "ripple at column " << x;
     std::printf("%d of %d sines differ from glibc's at 64 bits\n", differentSines, 3 * 7 * 310);
 }
 
