@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed figures of the lab, each a median and each set against a floor measured
 // in the same run, printed as one table.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends a start-up run at the first complete frame of a window: writes the
 // steady clock's reading (nanoseconds) and the peak resident memory (KB, 0 where
 // unknown) on one line of standard output and leaves at once, since tearing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up figure: a Qt Widgets program that shows one empty
 // maximized window.
 #include "FirstPaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lab's start-up, window for window as the program itself starts, ending at
 // the first complete frame of the main window (page 1).
 #include "Application.h"

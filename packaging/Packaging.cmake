@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation and the Debian package: `make package`, or
 #   cmake --build BUILD && (cd BUILD && cpack -G DEB)
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon: a sine wave that turns into the pulses of its code.
 // One drawing gives both the scalable icon and the bitmaps the icon theme wants,
 // so they cannot drift apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of a lesson folder, by the names the program opens them with.
 #pragma once
 

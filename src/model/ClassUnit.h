@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal model: the student's parameters, the results of every processing
 // stage, the test-signal function, and the plots. Arrays are indexed from 1 as
 // the lesson numbers its rows; element 0 is unused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel plots: the frequency response with the code word it lets through,
 // and the amplitude characteristic with three samples carried across it.
 #include "ClassUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coding: the PCM code word of the first sample and its AMI line code.
 #include "ClassUnit.h"
 #include "ClassUnitShared.h"

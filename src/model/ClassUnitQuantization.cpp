@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quantization: the levels, the quantized pulses, the errors and their table.
 #include "ClassUnit.h"
 #include "ClassUnitShared.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receiving end of the channel: the code word as sent and as received, the
 // decoder's samples, the restored signal and the source signal, stacked on one
 // tall plot.

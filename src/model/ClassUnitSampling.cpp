@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sampling: the instants, the АИМ-1 and АИМ-2 plots and the restored signal.
 #include "ClassUnit.h"
 #include "ClassUnitShared.h"

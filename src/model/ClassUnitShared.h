@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers the plot sources of the signal model share; not part of its interface.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bevel: only its edges are drawn, the inside stays transparent and it never
 // takes the mouse, so it can frame pictures and plots lying under or over it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface of a plot: integer pixel operations with fixed rules, so a
 // figure comes out identical on every machine. Pen, brush and font are state of
 // the canvas and persist between calls, as plotting code relies on.

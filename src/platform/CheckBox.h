@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check box that answers a click anywhere on it, as the lesson's windows
 // draw each box as a coloured strip wider than its caption; a plain QCheckBox
 // reacts only on its square and its text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-to-text conversion for the Windows code pages that lesson files use.
 // The single-byte pages are tables of our own: Qt 6 decodes them only where it
 // was built with ICU (Debian's is; other builds are not), and ICU turns a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers to and from the text the student types and reads, with the decimal
 // separator of the user's regional settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base of the program's small windows: reused between showings, shown modally
 // or not, opening where their layout puts them. They have no default or cancel
 // button, so Enter and Escape do nothing by themselves, and no minimize button:

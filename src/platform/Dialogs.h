@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message box, the standard error box, and the guard that every
 // event handler runs under.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line edit field with the two habits the lesson's windows rely on: it
 // selects its whole text whenever it gets the focus from the keyboard or the
 // program, and it reports when the focus leaves it for another control of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exceptions raised by the toolkit layer and the lesson code. Only the guarded
 // event-handler wrapper (Guarded, in Dialogs.h) catches them; everything else
 // lets them travel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widest floating type of the model: a 64-bit significand and the exponent
 // range of the x87 extended format, every operation rounded to nearest, ties to
 // even. Sample instants, quantization and rounding land on exact halves, so the

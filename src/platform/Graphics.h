@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours and rectangles as the plotting code speaks of them.
 #pragma once
 

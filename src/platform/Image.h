@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image control: shows a loaded picture, or a bitmap that plots draw on
 // through its canvas. The bitmap comes into being at the first drawing with the
 // control's size, and can later be sized apart from the control.

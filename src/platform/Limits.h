@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a lesson folder's files may ask of the program. A teacher's real files
 // stay far inside these; a damaged or hostile file meets them before it can
 // freeze the program or take the machine's memory. The README's teacher section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A captioned group of radio items, one column. Selecting an item, by the
 // student or from the program, reports Click only when the selection changes.
 #pragma once

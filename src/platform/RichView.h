@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-only rich-text view the lesson pages are shown in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our RTF reader: turns the bytes of an RTF file into a QTextDocument, as the
 // read-only rich-text view shows it. Input that does not start with "{\rtf"
 // (after a UTF-8 byte order mark and blanks, which some editors and archive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A display-only table addressed by column, then row. Cells beyond the rows the
 // control shows are still stored, as the code filling it may write them.
 #pragma once

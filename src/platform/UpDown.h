@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An up-down spinner bound to an edit field. Each step reads the field (when it
 // holds an integer), moves one increment within Min..Max without wrapping,
 // writes the position back into the field as decimal text, and then reports

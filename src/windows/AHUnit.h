@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of the channel's amplitude characteristics.
 #pragma once
 

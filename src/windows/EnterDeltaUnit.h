@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quantization-step window: the student types 0,5 to 1 mV; Signal.Delta
 // holds it times 13 / 10, in pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sampling-frequency window: the student types 2 to 8; Signal.Fd holds half of it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal choice window: the variant's number in a field with an up-down
 // spinner, and a preview of the chosen test signal.
 #pragma once

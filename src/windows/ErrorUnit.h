@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floating reception-path window: four switches for the nodes drawn on the
 // main window's upper plot.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: every control the lesson pages use, the page engine and the
 // lesson state shared with the other windows.
 #pragma once

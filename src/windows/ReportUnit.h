@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The student's lab report: what each experiment of this run drew and with which
 // parameters, and the test, kept in memory for the whole run and written on
 // request as an OpenDocument text or a PDF. The plots' own menu also copies a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz entry over files and folders of inputs, without libFuzzer, so
 // any compiler can build it and ctest can keep the corpus as a regression test.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry: any bytes through the RTF reader, then the document walked and
 // laid out at the width of the page text view, as the program shows it.
 //

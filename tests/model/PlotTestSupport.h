@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the tests that read plots off a TImage canvas pixel by pixel.
 #pragma once
 

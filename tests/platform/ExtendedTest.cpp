@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software Extended type against the x87 hardware, bit for bit, where
 // long double is the x87 type; and the decimal conversions and Round against
 // glibc's strtold, printf and nearbyintl there.

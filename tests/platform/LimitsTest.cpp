@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files built to freeze the program or take the machine's memory: each is
 // refused with its name, or shown, within the time and memory stated here.
 // Before the limits, the same files took from 3 s to 68 s and up to 4 GB, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures built to cost the program: shared by the tests of the limits, the
 // reader and the lesson-folder checker.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built tools run as a developer or a teacher runs them: as programs, with
 // what they print read back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How GoogleTest shows the Qt values the tests compare, so that a failure reads
 // «Страница 2» or QRect(16, 8, 337, 409) rather than the object's bytes.
 //

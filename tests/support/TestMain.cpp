@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the suite on Qt's offscreen platform, with one application object.
 #include "Application.h"
 #include "Dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test's key against the question texts the student reads: a key answer
 // that the text does not offer can never be scored, and a gap or a repeat in the
 // numbering leaves the student guessing which number to type.

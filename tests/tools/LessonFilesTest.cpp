@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed lesson files against their generators: the RTF page texts must be
 // what the sources give today, and the pictures must fit the slots the pages show
 // them in. The generators run as the built tools, as a developer runs them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ocklab-lint as a teacher runs it: the built tool on lesson folders made here.
 #include "HostileFiles.h"
 #include "LessonFiles.h"

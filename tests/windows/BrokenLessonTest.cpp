@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A lesson folder as teachers hand it over: one file cut short, emptied,
 // replaced by something else, turned into a folder or locked away. The program
 // names that file in one error box, leaves the page at that step and goes on;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One student's whole run of the lab, on the real lesson folder: every page,
 // every experiment, and the test, through the program's own widgets.
 #include "AChHUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signal, sampling-frequency and quantization-step windows, driven through
 // their real widgets.
 #include "AChHUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test that ends the lesson: page 18 turns the main window into fifteen
 // questions, scored against the key.
 #include "MainUnitFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's tests: a lesson folder of small pages and one-colour
 // pictures, the program started on it, and what the student sees of the window.
 // Shared by the page, experiment and final-test files; a named namespace, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's pages as the student pages through them: which controls
 // each page shows and where, its texts and pictures, and what a missing file
 // leaves of it.

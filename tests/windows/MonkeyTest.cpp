@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A restless student on the real lesson: thousands of random clicks, keys and
 // texts on whatever window is in front, through every page and every window,
 // with the lesson state checked after each of them. The generator has a fixed

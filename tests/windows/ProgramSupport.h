@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping the whole program inside a test: the seven windows in
 // the order the program creates them, and the lesson state back at its start.
 #pragma once

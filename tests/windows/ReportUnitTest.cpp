@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The student's report: what a run through every experiment and the test
 // records, written as OpenDocument and PDF and read back with the tools a
 // teacher's machine has; the plots' menu; files that cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of quantization, coding and the line codes (pages 9 to 12).
 #include "PictureDrawings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251 encoding of page texts, from the same table the RTF reader decodes with.
 #pragma once
 

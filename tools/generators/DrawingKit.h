@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing kit of the lesson pictures: the bundled font, the colours, the
 // figure every page picture is drawn in, and the arrows, lines and texts they
 // are made of.

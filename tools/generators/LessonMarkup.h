@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page-text markup and its conversion to RTF.
 //
 // A page source is UTF-8 text, one block per line or run of lines:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals and codes the lesson pictures show: the program's own test
 // signal, sampling and levels, taken from the model, and the curves and line
 // codes the pages draw beside them.

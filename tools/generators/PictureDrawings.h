@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of every generated picture, one file a chapter of the lesson;
 // Pictures.cpp's table says where each one goes.
 #pragma once

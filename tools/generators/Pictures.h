@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated pictures: the windows' backgrounds and the page pictures.
 // Each entry knows where its file lives in the source tree and how to draw it,
 // so adding a page picture is one drawing function and one table row.

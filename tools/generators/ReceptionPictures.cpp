@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the line, its noise and the reception path (pages 13 to 17).
 #include "PictureDrawings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the test signal, its spectrum and its sampling (pages 3 to 7).
 #include "PictureDrawings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture of the pictures' backgrounds: seeded gradient noise and colour
 // arithmetic, the same on every run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the title page and the primary digital channel (pages 1 and 2).
 #include "PictureDrawings.h"
 

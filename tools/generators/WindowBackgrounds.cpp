@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backgrounds of the program's windows.
 #include "PictureDrawings.h"
 #include "Pictures.h"

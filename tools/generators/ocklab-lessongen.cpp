@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the UTF-8 page sources into the Windows-1251 RTF files the program loads.
 //
 //   ocklab-lessongen                        every lesson/src/*.txt -> lesson/*.rtf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the background texture and the page pictures into the source tree.
 //
 //   ocklab-pictures                  every picture, under the source tree

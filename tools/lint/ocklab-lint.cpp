@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a lesson folder for teachers who edit it: every page text, question and
 // picture that the program opens must be there, under its exact name, and
 // readable; and what the program would show should be what the author meant.
