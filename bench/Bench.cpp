@@ -21,8 +21,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QTextDocument>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <algorithm>
@@ -198,7 +198,10 @@ std::vector<TPlot> Plots()
     return plots;
 }
 
-std::string ClearKey(QSize size) { return "clear/" + std::to_string(size.width()) + "x" + std::to_string(size.height()); }
+std::string ClearKey(QSize size)
+{
+    return "clear/" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
 
 // Images are kept for the whole run: a plot's canvas lives as long as its window.
 std::vector<std::unique_ptr<TImage>> Canvases;
@@ -279,7 +282,7 @@ QString Verdict(bool met, std::initializer_list<double> figures)
 void PrintTable(const std::vector<TRow>& rows)
 {
     const TRow head{QStringLiteral("figure"), QStringLiteral("measured"), QStringLiteral("floor"),
-                    QStringLiteral("ratio"), QStringLiteral("goal"), QStringLiteral("")};
+                    QStringLiteral("ratio"),  QStringLiteral("goal"),     QStringLiteral("")};
     int widths[6] = {};
     auto fit = [&](const TRow& r) {
         const QString* cells[6] = {&r.What, &r.Measured, &r.Floor, &r.Ratio, &r.Goal, &r.Verdict};
@@ -321,7 +324,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     InitApplication();
     const QStringList args = QCoreApplication::arguments();
-    const QString lesson = QFileInfo(Arg(args, QStringLiteral("--lesson"), QStringLiteral("lesson"))).absoluteFilePath();
+    const QString lesson
+        = QFileInfo(Arg(args, QStringLiteral("--lesson"), QStringLiteral("lesson"))).absoluteFilePath();
     const QString probe = QFileInfo(Arg(args, QStringLiteral("--probe"))).absoluteFilePath();
     const QString bare = QFileInfo(Arg(args, QStringLiteral("--bare"))).absoluteFilePath();
     const int runs = std::max(1, Arg(args, QStringLiteral("--runs"), QStringLiteral("15")).toInt());
@@ -365,8 +369,12 @@ int main(int argc, char* argv[])
 
     for (int page = 1; page <= PageCount; ++page) {
         const std::string p = std::to_string(page);
-        Register("page/" + p, [page](benchmark::State& s) { PageSwitch(s, page, false); })->UseManualTime()->Iterations(10);
-        Register("painted/" + p, [page](benchmark::State& s) { PageSwitch(s, page, true); })->UseManualTime()->Iterations(10);
+        Register("page/" + p, [page](benchmark::State& s) { PageSwitch(s, page, false); })
+            ->UseManualTime()
+            ->Iterations(10);
+        Register("painted/" + p, [page](benchmark::State& s) { PageSwitch(s, page, true); })
+            ->UseManualTime()
+            ->Iterations(10);
         Register("floor/" + p, [page](benchmark::State& s) { PageFloor(s, page); })->MinTime(0.05);
     }
 
@@ -395,10 +403,10 @@ int main(int argc, char* argv[])
     report.Variant = 1;
     report.Fd = QStringLiteral("8");
     report.Step = QStringLiteral("1");
-    const std::pair<TReportPlot, std::size_t> recorded[] = {
-        {TReportPlot::Signal, 0}, {TReportPlot::AIM1, 1}, {TReportPlot::AIM2, 2},   {TReportPlot::ReMaking, 3},
-        {TReportPlot::Quantization, 4}, {TReportPlot::Code, 5}, {TReportPlot::ChPI, 7}, {TReportPlot::AChH, 9},
-        {TReportPlot::AH, 11}, {TReportPlot::TP, 27}};
+    const std::pair<TReportPlot, std::size_t> recorded[]
+        = {{TReportPlot::Signal, 0},       {TReportPlot::AIM1, 1}, {TReportPlot::AIM2, 2}, {TReportPlot::ReMaking, 3},
+           {TReportPlot::Quantization, 4}, {TReportPlot::Code, 5}, {TReportPlot::ChPI, 7}, {TReportPlot::AChH, 9},
+           {TReportPlot::AH, 11},          {TReportPlot::TP, 27}};
     for (const auto& [kind, index] : recorded) {
         TImage* canvas = NewCanvas(plots[index].Size);
         plots[index].Draw(*canvas);
@@ -488,34 +496,37 @@ int main(int argc, char* argv[])
     const double bareMs = Median(bareRuns.Ms), probeMs = Median(probeRuns.Ms);
     const double bareMB = Median(bareRuns.PeakKB) / 1024, probeMB = Median(probeRuns.PeakKB) / 1024;
     rows.push_back({QStringLiteral("Start-up (%1 runs each; floor: bare Qt window)").arg(runs), {}, {}, {}, {}, {}});
-    rows.push_back({QStringLiteral("  to page 1 painted"), Ms(probeMs * 1000), Ms(bareMs * 1000), Ratio(probeMs / bareMs),
-                    QStringLiteral("<= 1.3x"), Verdict(probeMs <= 1.3 * bareMs, {probeMs, bareMs})});
+    rows.push_back({QStringLiteral("  to page 1 painted"), Ms(probeMs * 1000), Ms(bareMs * 1000),
+                    Ratio(probeMs / bareMs), QStringLiteral("<= 1.3x"),
+                    Verdict(probeMs <= 1.3 * bareMs, {probeMs, bareMs})});
     if (bareMB > 0)
         rows.push_back({QStringLiteral("  peak resident memory"), QString::number(probeMB, 'f', 1) + " MB",
                         QString::number(bareMB, 'f', 1) + " MB",
                         QStringLiteral("+%1 MB").arg(probeMB - bareMB, 0, 'f', 1), QStringLiteral("<= +10 MB"),
                         Verdict(probeMB <= bareMB + 10, {probeMB, bareMB})});
 
-    rows.push_back({QStringLiteral("Page switch, Main (floor: read the page's RTF bytes, decode its JPEGs)"), {}, {},
-                    {}, {}, {}});
+    rows.push_back(
+        {QStringLiteral("Page switch, Main (floor: read the page's RTF bytes, decode its JPEGs)"), {}, {}, {}, {}, {}});
     for (int page = 1; page <= PageCount; ++page) {
         const std::string p = std::to_string(page);
         const double main = median("page/" + p), painted = median("painted/" + p), floor = median("floor/" + p);
         const int pictures = static_cast<int>(PagePictureNames(page).size());
-        rows.push_back({QStringLiteral("  page %1 from %2, %3 picture(s)").arg(page).arg(PreviousPage(page)).arg(pictures),
-                        Ms(main), Ms(floor), Ratio(main / floor),
-                        QStringLiteral("<= 2x; painted %1 < 16.7 ms").arg(Ms(painted)),
-                        Verdict(main <= 2 * floor && painted < FrameMs * 1000, {main, painted, floor})});
+        rows.push_back(
+            {QStringLiteral("  page %1 from %2, %3 picture(s)").arg(page).arg(PreviousPage(page)).arg(pictures),
+             Ms(main), Ms(floor), Ratio(main / floor), QStringLiteral("<= 2x; painted %1 < 16.7 ms").arg(Ms(painted)),
+             Verdict(main <= 2 * floor && painted < FrameMs * 1000, {main, painted, floor})});
     }
 
     rows.push_back({QStringLiteral("Plots (floor: one ClearImage of the same canvas)"), {}, {}, {}, {}, {}});
     for (const TPlot& plot : plots) {
         const double t = median(plot.Key), floor = median(ClearKey(plot.Size));
         rows.push_back({QStringLiteral("  %1 %2x%3").arg(plot.Label).arg(plot.Size.width()).arg(plot.Size.height()),
-                        Us(t), Us(floor), Ratio(t / floor), QStringLiteral("<= 20x"), Verdict(t <= 20 * floor, {t, floor})});
+                        Us(t), Us(floor), Ratio(t / floor), QStringLiteral("<= 20x"),
+                        Verdict(t <= 20 * floor, {t, floor})});
     }
 
-    rows.push_back({QStringLiteral("Report of a whole run (floor: its ten plots written as PNG files)"), {}, {}, {}, {}, {}});
+    rows.push_back(
+        {QStringLiteral("Report of a whole run (floor: its ten plots written as PNG files)"), {}, {}, {}, {}, {}});
     for (const char* format : {"odt", "pdf"}) {
         const double t = median(std::string("report/") + format), floor = median("report/png");
         rows.push_back({QStringLiteral("  %1").arg(QLatin1String(format)), Ms(t), Ms(floor), Ratio(t / floor),
@@ -528,14 +539,18 @@ int main(int argc, char* argv[])
     };
     for (const TRtfFile& f : rtfFiles) {
         const double t = median(f.Key);
-        rows.push_back({QStringLiteral("  %1 (%2 B)").arg(f.Name).arg(f.Data.size()), mbs(f.Data.size(), t), {}, {}, {}, {}});
+        rows.push_back(
+            {QStringLiteral("  %1 (%2 B)").arg(f.Name).arg(f.Data.size()), mbs(f.Data.size(), t), {}, {}, {}, {}});
     }
     const double perByte256 = median("gen/256") / generated[256].size();
     for (int size : kb) {
         const double t = median("gen/" + std::to_string(size));
         const double perByte = t / generated[size].size();
-        rows.push_back({QStringLiteral("  generated %1 KB").arg(size), mbs(generated[size].size(), t), {},
-                        Ratio(perByte / perByte256), QStringLiteral("cost per byte vs 256 KB <= 1.25x"),
+        rows.push_back({QStringLiteral("  generated %1 KB").arg(size),
+                        mbs(generated[size].size(), t),
+                        {},
+                        Ratio(perByte / perByte256),
+                        QStringLiteral("cost per byte vs 256 KB <= 1.25x"),
                         Verdict(perByte <= 1.25 * perByte256, {perByte, perByte256})});
     }
     PrintTable(rows);

@@ -67,8 +67,7 @@ QString Svg()
                "  <polyline points=\"%5\" fill=\"none\" stroke=\"%6\" stroke-width=\"3.5\" "
                "stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n"
                "</svg>\n")
-        .arg(Back.name(), Axis.name(), SvgPoints(SinePoints()), Wave.name(), SvgPoints(PulsePoints()),
-             Pulses.name());
+        .arg(Back.name(), Axis.name(), SvgPoints(SinePoints()), Wave.name(), SvgPoints(PulsePoints()), Pulses.name());
 }
 
 QImage Bitmap(int size)
@@ -92,7 +91,7 @@ QImage Bitmap(int size)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

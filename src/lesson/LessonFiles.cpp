@@ -19,23 +19,23 @@ struct TPictureRow {
     bool Clipped = false;
 };
 
-constexpr QSize Upper(273, 193);   // (360, 12) in the raised box (356, 8, 281 x 201)
-constexpr QSize Lower(273, 193);   // (360, 220) in the raised box (356, 216, 281 x 201)
+constexpr QSize Upper(273, 193); // (360, 12) in the raised box (356, 8, 281 x 201)
+constexpr QSize Lower(273, 193); // (360, 220) in the raised box (356, 216, 281 x 201)
 constexpr QSize TopLeft(325, 121); // the fixed image (20, 12, 325 x 121)
 
 using enum TPagePicture;
 
 constexpr std::array PictureRows{
-    TPictureRow{Page1, "Page1Image.jpg", 1, QSize(233, 397)},           // (389, 17) in (376, 8, 250 x 410)
-    TPictureRow{Page2, "Page2Image.jpg", 2, QSize(625, 194)},           // (15, 8), above the text at row 202
+    TPictureRow{Page1, "Page1Image.jpg", 1, QSize(233, 397)}, // (389, 17) in (376, 8, 250 x 410)
+    TPictureRow{Page2, "Page2Image.jpg", 2, QSize(625, 194)}, // (15, 8), above the text at row 202
     TPictureRow{Page3e, "Page3eImage.jpg", 3, TopLeft, true},
-    TPictureRow{Page3, "Page3Image.jpg", 3, QSize(189, 193)},           // (404, 220) in (400, 216, 197 x 201)
-    TPictureRow{Page4Up, "Page4UpImage.jpg", 4, QSize(273, 233)},       // (360, 12) in (356, 8, 281 x 241)
-    TPictureRow{Page4Down, "Page4DownImage.jpg", 4, QSize(273, 152)},   // (360, 260) in (356, 256, 281 x 160)
+    TPictureRow{Page3, "Page3Image.jpg", 3, QSize(189, 193)}, // (404, 220) in (400, 216, 197 x 201)
+    TPictureRow{Page4Up, "Page4UpImage.jpg", 4, QSize(273, 233)}, // (360, 12) in (356, 8, 281 x 241)
+    TPictureRow{Page4Down, "Page4DownImage.jpg", 4, QSize(273, 152)}, // (360, 260) in (356, 256, 281 x 160)
     TPictureRow{Page5e, "Page5eImage.jpg", 5, TopLeft, true},
     TPictureRow{Page6e, "Page6eImage.jpg", 6, TopLeft, true},
     TPictureRow{Page7, "Page7Image.jpg", 7, Lower},
-    TPictureRow{Page9Up, "Page9UpImage.jpg", 9, QSize(273, 137)},       // (360, 12) in (356, 8, 281 x 145)
+    TPictureRow{Page9Up, "Page9UpImage.jpg", 9, QSize(273, 137)}, // (360, 12) in (356, 8, 281 x 145)
     TPictureRow{Page10Up, "Page10UpImage.jpg", 10, Upper},
     TPictureRow{Page10Down, "Page10DownImage.jpg", 10, Lower},
     TPictureRow{Page11Up, "Page11UpImage.jpg", 11, Upper},

@@ -24,9 +24,28 @@ inline QString QuestionFileName(int question) { return QStringLiteral("вопр�
 
 // The pictures the pages show, one for each slot that loads one.
 enum class TPagePicture {
-    Page1, Page2, Page3e, Page3, Page4Up, Page4Down, Page5e, Page6e, Page7, Page9Up, Page10Up,
-    Page10Down, Page11Up, Page12Up, Page12Down, Page13Up, Page14Up, Page14Down, Page15Up, Page16Up,
-    Page16Down, Page17e,
+    Page1,
+    Page2,
+    Page3e,
+    Page3,
+    Page4Up,
+    Page4Down,
+    Page5e,
+    Page6e,
+    Page7,
+    Page9Up,
+    Page10Up,
+    Page10Down,
+    Page11Up,
+    Page12Up,
+    Page12Down,
+    Page13Up,
+    Page14Up,
+    Page14Down,
+    Page15Up,
+    Page16Up,
+    Page16Down,
+    Page17e,
 };
 
 // Where a page shows a picture, and the room it has there in pixels: inside the
@@ -61,8 +80,8 @@ struct TAnswerKey {
 inline TAnswerKey AnswerKey(int question)
 {
     static constexpr TAnswerKey Key[QuestionCount] = {
-        {1, 0.5}, {2, 1}, {3, 1}, {1, 1},   {5, 1}, {3, 0.5}, {1, 0.5}, {2, 1},
-        {2, 0.5}, {2, 0.5}, {3, 0.5}, {1, 1}, {2, 1}, {2, 1}, {1, 1},
+        {1, 0.5}, {2, 1},   {3, 1},   {1, 1}, {5, 1}, {3, 0.5}, {1, 0.5}, {2, 1},
+        {2, 0.5}, {2, 0.5}, {3, 0.5}, {1, 1}, {2, 1}, {2, 1},   {1, 1},
     };
     return question >= 1 && question <= QuestionCount ? Key[question - 1] : TAnswerKey{};
 }

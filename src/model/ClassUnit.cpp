@@ -124,9 +124,6 @@ void TSignal::DrawSignal(TImage& image)
 }
 
 // The signal's row at column x, as every sampling plot places its points.
-std::int32_t TSignal::SignalRow(std::int32_t x) const
-{
-    return Row(Extended(SignalValue(x)) + ZeroY);
-}
+std::int32_t TSignal::SignalRow(std::int32_t x) const { return Row(Extended(SignalValue(x)) + ZeroY); }
 
 } // namespace ock

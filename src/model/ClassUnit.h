@@ -13,20 +13,20 @@
 
 namespace ock {
 
-constexpr std::int32_t ZeroY = 96;     // pixel row of the zero line
-constexpr std::uint8_t TimeStep = 63;  // pixels per millisecond
-constexpr std::uint8_t VoltStep = 13;  // pixels per 10 mV
+constexpr std::int32_t ZeroY = 96; // pixel row of the zero line
+constexpr std::uint8_t TimeStep = 63; // pixels per millisecond
+constexpr std::uint8_t VoltStep = 13; // pixels per 10 mV
 
 class TSignal {
 public:
-    std::uint8_t Variant = 0;   // test signal 1..7
-    double Fd = 0.0;            // half the typed sampling frequency
-    double Delta = 0.0;         // quantization step in pixels (typed mV * 13 / 10)
+    std::uint8_t Variant = 0; // test signal 1..7
+    double Fd = 0.0; // half the typed sampling frequency
+    double Delta = 0.0; // quantization step in pixels (typed mV * 13 / 10)
     std::uint8_t LevelCount = 0;
     std::uint8_t SampleCount = 0;
-    std::array<std::int32_t, 17> Levels{};       // [0..16]
-    std::array<std::int32_t, 16> SampleX{};      // [1..15]
-    std::array<std::int32_t, 16> LevelNumber{};  // [1..15]
+    std::array<std::int32_t, 17> Levels{}; // [0..16]
+    std::array<std::int32_t, 16> SampleX{}; // [1..15]
+    std::array<std::int32_t, 16> LevelNumber{}; // [1..15]
     std::array<std::array<std::uint8_t, 9>, 16> CodeWords{}; // [1..15][1..8]
 
     // The test signal at pixel column x, as a downward offset from the zero line.

@@ -25,7 +25,8 @@ void TSignal::TakeLevels()
     // level and of every doubling count.
     auto level = static_cast<std::uint8_t>(Round(Extended(VoltStep) * Delta / 10 * 2));
     if (level == 0)
-        throw ERangeError(QStringLiteral("Quantization step %1 gives a first level of 0 pixels").arg(FloatToStr(Delta)));
+        throw ERangeError(
+            QStringLiteral("Quantization step %1 gives a first level of 0 pixels").arg(FloatToStr(Delta)));
     Levels[0] = 0;
     int k = 1;
     while (level < 86) {

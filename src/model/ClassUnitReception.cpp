@@ -13,9 +13,9 @@ namespace ock {
 namespace {
 
 using plot::Arrow;
+using plot::CheckRowCount;
 using plot::LevelHeight;
 using plot::Row;
-using plot::CheckRowCount;
 
 // The decoder's value of sample k, as a row about `zero`. The polarity comes from
 // the source at the sample, which agrees with the code word's sign bit except on

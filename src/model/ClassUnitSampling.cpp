@@ -43,7 +43,8 @@ TInstants TakeSamplesAt(TSignal& signal)
     // than the tables hold. Checked before anything is stored, so the previous
     // sampling stays intact for the later stages.
     if (sampleSpacing == 0)
-        throw ERangeError(QStringLiteral("Sampling frequency %1 is too high: no space between samples").arg(FloatToStr(signal.Fd)));
+        throw ERangeError(
+            QStringLiteral("Sampling frequency %1 is too high: no space between samples").arg(FloatToStr(signal.Fd)));
     const auto sampleCount = static_cast<std::uint8_t>(253 / sampleSpacing);
     if (sampleCount > MaxRows)
         throw ERangeError(QStringLiteral("Sampling frequency %1 gives %2 samples; the tables hold %3")

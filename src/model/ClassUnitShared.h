@@ -21,7 +21,8 @@ constexpr int MaxRows = 15;
 inline void CheckRowCount(std::uint8_t sampleCount)
 {
     if (sampleCount > MaxRows)
-        throw ERangeError(QStringLiteral("%1 samples do not fit the %2 rows of the tables").arg(sampleCount).arg(MaxRows));
+        throw ERangeError(
+            QStringLiteral("%1 samples do not fit the %2 rows of the tables").arg(sampleCount).arg(MaxRows));
 }
 
 // The height of sample k's quantization level. Levels holds 17 entries, so a

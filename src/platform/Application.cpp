@@ -10,9 +10,9 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPushButton>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTranslator>
 

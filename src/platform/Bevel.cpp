@@ -37,7 +37,7 @@ void TBevel::paintEvent(QPaintEvent*)
     const int b = height() - 1;
     const QColor light = QColor::fromRgb(clBtnHighlight);
     const QColor dark = QColor::fromRgb(clBtnShadow);
-    const QColor& first = style_ == Raised ? light : dark;  // top and left
+    const QColor& first = style_ == Raised ? light : dark; // top and left
     const QColor& second = style_ == Raised ? dark : light; // bottom and right
     if (shape_ == Box) {
         p.setPen(first);

@@ -85,7 +85,7 @@ void FillClipped(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x
 struct TFace {
     QRawFont raw;
     int unitsPerEm = 2048;
-    int ascent = 0;  // design units, positive
+    int ascent = 0; // design units, positive
     int descent = 0; // design units, positive
     int hMetricCount = 0;
     QByteArray hmtx;
@@ -361,7 +361,8 @@ void TCanvas::LineTo(int x, int y)
 
     std::uint64_t product = static_cast<std::uint64_t>(first) * minor;
     std::uint64_t q = product / major, r = product % major;
-    int phase = static_cast<int>((static_cast<std::uint64_t>(startPhase) + static_cast<std::uint64_t>(first)) % DashPeriod);
+    int phase
+        = static_cast<int>((static_cast<std::uint64_t>(startPhase) + static_cast<std::uint64_t>(first)) % DashPeriod);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t off = static_cast<std::int64_t>(q + (2 * r >= major ? 1u : 0u));
         const std::int64_t a = majorStart + majorStep * i;
@@ -453,7 +454,7 @@ struct TTextMask {
 // reach `clip` (grown by a cell) are placed, so an absurdly long text costs
 // no more than what can show.
 TTextMask RasterizeText(const TLayout& layout, TFace& face, const TMetrics& m, std::int64_t x, std::int64_t y,
-                       const QRect& clip)
+                        const QRect& clip)
 {
     const std::int64_t cell = m.ascent + m.descent;
     // Outlines may reach a little beyond their cell (italic overhang, accents).
@@ -510,7 +511,8 @@ TTextMask RasterizeText(const TLayout& layout, TFace& face, const TMetrics& m, s
 // Plots draw the same few labels over and over; their masks are kept, keyed by
 // text and font. An integer shift moves every outline by whole pixels, so a
 // mask made at (0, 0) is exact anywhere.
-const TTextMask& CachedMask(const QString& text, const TFont& font, const TLayout& layout, TFace& face, const TMetrics& m)
+const TTextMask& CachedMask(const QString& text, const TFont& font, const TLayout& layout, TFace& face,
+                            const TMetrics& m)
 {
     static QHash<QString, TTextMask> cache;
     const QString key = QStringLiteral("%1|%2|%3|").arg(font.Height).arg(int(font.Bold)).arg(int(font.Italic)) + text;
@@ -522,7 +524,8 @@ const TTextMask& CachedMask(const QString& text, const TFont& font, const TLayou
     const std::int64_t cell = m.ascent + m.descent;
     // Room for the whole text and its overhang, so the mask never depends on where it is drawn.
     const int reach = static_cast<int>(std::min<std::int64_t>(layout.width + 4 * cell + 8, 1 << 20));
-    const QRect all(-2 * static_cast<int>(cell) - 4, -2 * static_cast<int>(cell) - 4, reach, 5 * static_cast<int>(cell) + 8);
+    const QRect all(-2 * static_cast<int>(cell) - 4, -2 * static_cast<int>(cell) - 4, reach,
+                    5 * static_cast<int>(cell) + 8);
     return *cache.insert(key, RasterizeText(layout, face, m, 0, 0, all));
 }
 

@@ -38,7 +38,7 @@ struct TFont {
 class TCanvas {
 public:
     TCanvas() = default;
-    explicit TCanvas(QImage* target) : target_(target) {}
+    explicit TCanvas(QImage* target) : target_(target) { }
 
     // The bitmap drawn on; may change (a plot image re-creates its bitmap on
     // resize) while pen, brush, font and current point stay.

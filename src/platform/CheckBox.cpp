@@ -3,11 +3,8 @@
 
 namespace ock {
 
-TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {}
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) { }
 
-bool TCheckBox::hitButton(const QPoint& pos) const
-{
-    return rect().contains(pos);
-}
+bool TCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 } // namespace ock

@@ -33,12 +33,14 @@ namespace {
 
 int HexDigit(QChar c)
 {
-    if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
     return -1;
 }
-
 
 // A natural number of any size, for the exact decimal conversions: the value a
 // text names or a binary value's decimal digits are worked out without any
@@ -350,7 +352,8 @@ std::int32_t StrToInt(const QString& text)
     // Magnitude in 64 bits; anything past 2^31 is out of range whatever follows.
     std::int64_t magnitude = 0;
     for (; i < n; ++i) {
-        const int d = base == 16 ? HexDigit(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1);
+        const int d
+            = base == 16 ? HexDigit(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1);
         if (d < 0)
             NotInteger(text);
         magnitude = magnitude * base + d;
@@ -468,7 +471,7 @@ QString FloatToStr(Extended value)
             out += QString::fromLatin1(digits.c_str()) + QString(int(whole - digits.size()), u'0');
         } else {
             out += QString::fromLatin1(digits.substr(0, whole).c_str()) + sep
-                 + QString::fromLatin1(digits.substr(whole).c_str());
+                   + QString::fromLatin1(digits.substr(whole).c_str());
         }
     }
     return out;

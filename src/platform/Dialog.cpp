@@ -11,7 +11,7 @@
 
 namespace ock {
 
-TDialog::TDialog(QWidget* parent) : QDialog(parent) {}
+TDialog::TDialog(QWidget* parent) : QDialog(parent) { }
 
 void TDialog::SetDesign(int clientWidth, int clientHeight, int screenLeft, int screenTop)
 {

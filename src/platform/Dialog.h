@@ -41,8 +41,8 @@ protected:
 
 // A dialog border: a title, the system menu and a close box, no minimize or
 // maximize button. The small windows and the message boxes have it.
-constexpr Qt::WindowFlags DialogBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags DialogBorder
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // A modal window that a window manager minimized anyway (some offer it for
 // every window) is put back at once. Call from changeEvent.

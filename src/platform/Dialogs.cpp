@@ -87,7 +87,8 @@ private:
         // Centred, and wholly on the screen's free area where the box fits
         // there; where it does not, its top left corner stays in sight.
         const QRect free = screen->availableGeometry();
-        QPoint corner(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+        QPoint corner(area.left() + (area.width() - outer.width()) / 2,
+                      area.top() + (area.height() - outer.height()) / 2);
         corner.setX(std::max(free.left(), std::min(corner.x(), free.right() + 1 - outer.width())));
         corner.setY(std::max(free.top(), std::min(corner.y(), free.bottom() + 1 - outer.height())));
         // Said of the client area outright: a move() at this point places the
@@ -185,9 +186,6 @@ void ShowErrorBox(const QString& message)
     ShowBox(QMessageBox::Critical, text);
 }
 
-void SetBoxHook(TBoxHook hook)
-{
-    boxHook = std::move(hook);
-}
+void SetBoxHook(TBoxHook hook) { boxHook = std::move(hook); }
 
 } // namespace ock

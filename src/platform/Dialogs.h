@@ -33,8 +33,7 @@ void SetBoxHook(TBoxHook hook);
 
 // Runs an event handler; an error ends it at that step and is reported in the
 // error box, and the program goes on. The one place that catches.
-template <class F>
-void Guarded(F&& handler)
+template <class F> void Guarded(F&& handler)
 {
     try {
         handler();

@@ -6,7 +6,7 @@
 
 namespace ock {
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { }
 
 void TEdit::focusInEvent(QFocusEvent* event)
 {

@@ -13,8 +13,7 @@ namespace ock {
 // standard error box shows (it adds the closing full stop itself).
 class EError : public std::runtime_error {
 public:
-    explicit EError(const QString& message)
-        : std::runtime_error(message.toStdString()), text_(message) {}
+    explicit EError(const QString& message) : std::runtime_error(message.toStdString()), text_(message) { }
     const QString& Message() const { return text_; }
 
 private:
@@ -42,7 +41,7 @@ public:
 // Arithmetic a processor would trap (division by zero), checked before it happens.
 class EZeroDivide : public EError {
 public:
-    EZeroDivide() : EError(QStringLiteral("Floating point division by zero")) {}
+    EZeroDivide() : EError(QStringLiteral("Floating point division by zero")) { }
 };
 
 // A guard against values that would overrun a fixed table or never finish.

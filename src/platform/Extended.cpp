@@ -26,7 +26,7 @@ struct TRounded {
 // and above maxExponent the value is infinite. The software type and the
 // conversion to double both round here, so there is one rounding rule.
 TRounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_t exponent, int precision,
-                std::int64_t minExponent, std::int64_t maxExponent)
+                 std::int64_t minExponent, std::int64_t maxExponent)
 {
     if (high == 0) {
         if (low == 0)
@@ -78,9 +78,9 @@ TRounded RoundTo(std::uint64_t high, std::uint64_t low, bool sticky, std::int64_
 
 } // namespace
 
-
 struct TExtendedAccess {
-    static TSoftExtended Make(TExtendedKind kind, bool negative, std::uint64_t significand = 0, std::int64_t exponent = 0)
+    static TSoftExtended Make(TExtendedKind kind, bool negative, std::uint64_t significand = 0,
+                              std::int64_t exponent = 0)
     {
         TSoftExtended x;
         x.kind_ = kind;
@@ -164,10 +164,14 @@ TSoftExtended::TSoftExtended(double value)
 TSoftExtended::operator double() const
 {
     switch (kind_) {
-    case TExtendedKind::NaN: return std::numeric_limits<double>::quiet_NaN();
-    case TExtendedKind::Infinite: return negative_ ? -HUGE_VAL : HUGE_VAL;
-    case TExtendedKind::Zero: return negative_ ? -0.0 : 0.0;
-    case TExtendedKind::Finite: break;
+    case TExtendedKind::NaN:
+        return std::numeric_limits<double>::quiet_NaN();
+    case TExtendedKind::Infinite:
+        return negative_ ? -HUGE_VAL : HUGE_VAL;
+    case TExtendedKind::Zero:
+        return negative_ ? -0.0 : 0.0;
+    case TExtendedKind::Finite:
+        break;
     }
     const TRounded r = RoundTo(significand_, 0, false, exponent_, 53, -1022, 1023);
     double magnitude = 0;
@@ -291,8 +295,7 @@ TSoftExtended operator/(TSoftExtended a, TSoftExtended b)
         carry = r >> 63;
         r <<= 1;
     }
-    return ComposeSoft(negative, q.high, q.low, carry || r != 0,
-                          std::int64_t(A::Exponent(a)) - A::Exponent(b));
+    return ComposeSoft(negative, q.high, q.low, carry || r != 0, std::int64_t(A::Exponent(a)) - A::Exponent(b));
 }
 
 bool operator==(TSoftExtended a, TSoftExtended b)
@@ -364,10 +367,13 @@ TFixed Subtract(TFixed a, TFixed b) { return {a.high - b.high - (a.low < b.low ?
 TFixed Times(TFixed a, TFixed b)
 {
     const TU128 ll = Multiply(a.low, b.low), lh = Multiply(a.low, b.high), hl = Multiply(a.high, b.low),
-               hh = Multiply(a.high, b.high);
+                hh = Multiply(a.high, b.high);
     // The 256-bit product as four words w0..w3, then bits 120 and up.
     std::uint64_t w1 = ll.high, w2 = lh.high, w3 = hh.high;
-    auto addTo = [](std::uint64_t& word, std::uint64_t value) { word += value; return word < value ? 1 : 0; };
+    auto addTo = [](std::uint64_t& word, std::uint64_t value) {
+        word += value;
+        return word < value ? 1 : 0;
+    };
     std::uint64_t carry = addTo(w1, lh.low);
     carry += addTo(w1, hl.low);
     carry = addTo(w2, carry) + addTo(w2, hl.high);
@@ -441,9 +447,15 @@ TExtendedParts Decompose(long double value)
     TExtendedParts parts;
     parts.negative = std::signbit(value);
     switch (std::fpclassify(value)) {
-    case FP_NAN: parts.kind = TExtendedKind::NaN; break;
-    case FP_INFINITE: parts.kind = TExtendedKind::Infinite; break;
-    case FP_ZERO: parts.kind = TExtendedKind::Zero; break;
+    case FP_NAN:
+        parts.kind = TExtendedKind::NaN;
+        break;
+    case FP_INFINITE:
+        parts.kind = TExtendedKind::Infinite;
+        break;
+    case FP_ZERO:
+        parts.kind = TExtendedKind::Zero;
+        break;
     default: {
         int e = 0;
         const long double f = std::frexp(std::fabs(value), &e);
@@ -465,6 +477,5 @@ long double ComposeLongDouble(bool negative, std::uint64_t high, std::uint64_t l
         magnitude = std::ldexp(static_cast<long double>(r.significand), static_cast<int>(r.exponent - 63));
     return negative ? -magnitude : magnitude;
 }
-
 
 } // namespace ock

@@ -28,7 +28,8 @@ public:
     constexpr TSoftExtended() = default;
     template <std::integral T>
     TSoftExtended(T value) // NOLINT: converts implicitly, as long double does
-        : TSoftExtended(FromInteger(value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value)))
+        : TSoftExtended(FromInteger(value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                                         : static_cast<std::uint64_t>(value)))
     {
     }
     TSoftExtended(double value); // NOLINT: exact, as long double's is

@@ -32,10 +32,7 @@ QString TooLargeReason(qint64 maxBytes, const QString& what)
 
 #ifdef Q_OS_UNIX
 
-QString ErrnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Closes the descriptor however the read ends.
 struct TDescriptor {
@@ -58,7 +55,7 @@ QByteArray ReadRegularFile(const QString& fileName, qint64 maxBytes, const QStri
     if (fd < 0)
         Refuse(fileName, ErrnoText(errno));
     const TDescriptor closer{fd};
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         Refuse(fileName, ErrnoText(errno));
     if (S_ISDIR(info.st_mode))

@@ -6,8 +6,8 @@
 
 #include <QHash>
 #include <QImageReader>
-#include <QPaintEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <future>
@@ -165,15 +165,9 @@ void TImage::SetBitmapSize(int width, int height)
     update();
 }
 
-void TImage::SetBitmapWidth(int width)
-{
-    SetBitmapSize(width, hasBitmap_ ? bitmapSize_.height() : height());
-}
+void TImage::SetBitmapWidth(int width) { SetBitmapSize(width, hasBitmap_ ? bitmapSize_.height() : height()); }
 
-void TImage::SetBitmapHeight(int height)
-{
-    SetBitmapSize(hasBitmap_ ? bitmapSize_.width() : width(), height);
-}
+void TImage::SetBitmapHeight(int height) { SetBitmapSize(hasBitmap_ ? bitmapSize_.width() : width(), height); }
 
 void TImage::paintEvent(QPaintEvent* event)
 {

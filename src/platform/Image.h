@@ -23,7 +23,11 @@ public:
     // When set, the control takes the size of every picture loaded into it.
     void SetAutoSize(bool on);
     // When set, the picture is scaled to fill the control instead of shown at its size.
-    void SetStretch(bool on) { stretch_ = on; update(); }
+    void SetStretch(bool on)
+    {
+        stretch_ = on;
+        update();
+    }
     bool AutoSize() const { return autoSize_; }
 
     // Loads a JPEG (or any picture Qt reads) by file name, replacing what the

@@ -17,10 +17,7 @@ namespace ock {
 
 namespace {
 
-QString Megapixels(qint64 pixels)
-{
-    return QStringLiteral("%1 megapixels").arg(pixels / limits::Megapixel);
-}
+QString Megapixels(qint64 pixels) { return QStringLiteral("%1 megapixels").arg(pixels / limits::Megapixel); }
 
 // Qt refuses images over its allocation limit (128 MB by default) with a bare
 // "Unable to read image data"; ours must be the limit a picture meets.
@@ -50,8 +47,9 @@ std::map<QString, std::future<QImage>>& Prefetched()
     static std::map<QString, std::future<QImage>> table;
     // A decoding still unclaimed when the program closes is waited for while
     // the toolkit it uses is still there, not among the static destructors.
-    static const bool hooked = QCoreApplication::instance() != nullptr
-        && QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { table.clear(); });
+    static const bool hooked
+        = QCoreApplication::instance() != nullptr
+          && QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { table.clear(); });
     Q_UNUSED(hooked);
     return table;
 }

@@ -12,10 +12,10 @@ namespace ock {
 // A picture's data decoded within the limits (Limits.h): no more pixels than
 // one picture may have, no more scans than a JPEG may have.
 struct TDecodedPicture {
-    QImage Image;       // null when refused or not decodable
-    QSize SourceSize;   // the size the data declares, when it declares one
+    QImage Image; // null when refused or not decodable
+    QSize SourceSize; // the size the data declares, when it declares one
     bool TooLarge = false; // refused by a limit rather than by the decoder
-    QString Why;        // for a null image: the rest of a sentence that starts with the picture's name
+    QString Why; // for a null image: the rest of a sentence that starts with the picture's name
 };
 
 // Decodes data of the given format ("png", "jpeg", or empty to tell by the

@@ -36,15 +36,9 @@ QString TRadioGroup::ItemText(int index) const
     return b ? b->text() : QString();
 }
 
-int TRadioGroup::ItemCount() const
-{
-    return static_cast<int>(group_->buttons().size());
-}
+int TRadioGroup::ItemCount() const { return static_cast<int>(group_->buttons().size()); }
 
-int TRadioGroup::ItemIndex() const
-{
-    return group_->checkedId();
-}
+int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
 
 void TRadioGroup::SetItemIndex(int index)
 {

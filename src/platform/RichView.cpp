@@ -56,10 +56,7 @@ void TRichView::SetColor(TColor colour)
     viewport()->update();
 }
 
-TColor TRichView::Color() const
-{
-    return palette().color(QPalette::Base).rgb();
-}
+TColor TRichView::Color() const { return palette().color(QPalette::Base).rgb(); }
 
 void TRichView::keyPressEvent(QKeyEvent* event)
 {

@@ -105,22 +105,90 @@ struct TPicture {
 
 enum class TKw {
     // destinations
-    Rtf, FontTable, ColorTable, Pict, SkipDest, Transparent, Upr, Object, Resume,
+    Rtf,
+    FontTable,
+    ColorTable,
+    Pict,
+    SkipDest,
+    Transparent,
+    Upr,
+    Object,
+    Resume,
     // document
-    Ansi, Mac, Pc, Pca, AnsiCpg, Deff,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
     // font table
-    Fcharset, Cpg, Froman, Fswiss, Fmodern, Fscript, Fdecor, Fother,
+    Fcharset,
+    Cpg,
+    Froman,
+    Fswiss,
+    Fmodern,
+    Fscript,
+    Fdecor,
+    Fother,
     // colour table
-    Red, Green, Blue,
+    Red,
+    Green,
+    Blue,
     // character
-    Plain, F, Fs, B, I, Strike, V, Caps, Scaps, Ul, UlDotted, UlDashed, UlWave, UlNone,
-    Super, Sub, NoSuperSub, Up, Dn, Cf, Cb,
+    Plain,
+    F,
+    Fs,
+    B,
+    I,
+    Strike,
+    V,
+    Caps,
+    Scaps,
+    Ul,
+    UlDotted,
+    UlDashed,
+    UlWave,
+    UlNone,
+    Super,
+    Sub,
+    NoSuperSub,
+    Up,
+    Dn,
+    Cf,
+    Cb,
     // paragraph
-    Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Tx, Tqr, Tqc, Tqdec,
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Sb,
+    Sa,
+    Tx,
+    Tqr,
+    Tqc,
+    Tqdec,
     // breaks and characters
-    Par, Line, Tab, Cell, Row, U, Uc, Bin, Char,
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    U,
+    Uc,
+    Bin,
+    Char,
     // picture
-    PngBlip, JpegBlip, OtherBlip, Picwgoal, Pichgoal, Picscalex, Picscaley,
+    PngBlip,
+    JpegBlip,
+    OtherBlip,
+    Picwgoal,
+    Pichgoal,
+    Picscalex,
+    Picscaley,
 };
 
 struct TKeyword {
@@ -138,19 +206,106 @@ const std::unordered_map<std::string_view, TKeyword>& Keywords()
         add("colortbl", TKw::ColorTable);
         add("pict", TKw::Pict);
         // Destinations whose text is never shown.
-        for (std::string_view name :
-             {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-              "footerf", "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnicn", "atnref", "atntime",
-              "atrfstart", "atrfend", "fldinst", "bkmkstart", "bkmkend", "xe", "tc", "tcn", "txe", "rxe", "pn",
-              "pnseclvl", "pntxta", "pntxtb", "nonshppict", "shp", "shpinst", "shptxt", "shprslt", "do",
-              "template", "revtbl", "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
-              "themedata", "colorschememapping", "latentstyles", "datastore", "docvar", "filetbl", "fchars",
-              "lchars", "pgdsctbl", "mmathPr", "userprops", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ftncn",
-              "aftncn", "panose", "falt", "fname", "fontemb", "fontfile", "objdata", "objclass", "objname",
-              "blipuid", "picprop", "comment", "title", "subject", "author", "operator", "keywords", "doccomm",
-              "company", "category", "manager", "hlinkbase", "password", "passwordhash", "protusertbl",
-              "wgrffmtfilter", "pgptbl", "listpicture", "background", "formfield", "datafield", "ffname",
-              "ffdeftext", "ffformat", "ffhelptext", "ffstattext", "ffentrymcr", "ffexitmcr", "ffl"})
+        for (std::string_view name : {"stylesheet",
+                                      "info",
+                                      "header",
+                                      "headerl",
+                                      "headerr",
+                                      "headerf",
+                                      "footer",
+                                      "footerl",
+                                      "footerr",
+                                      "footerf",
+                                      "footnote",
+                                      "annotation",
+                                      "atnid",
+                                      "atnauthor",
+                                      "atndate",
+                                      "atnicn",
+                                      "atnref",
+                                      "atntime",
+                                      "atrfstart",
+                                      "atrfend",
+                                      "fldinst",
+                                      "bkmkstart",
+                                      "bkmkend",
+                                      "xe",
+                                      "tc",
+                                      "tcn",
+                                      "txe",
+                                      "rxe",
+                                      "pn",
+                                      "pnseclvl",
+                                      "pntxta",
+                                      "pntxtb",
+                                      "nonshppict",
+                                      "shp",
+                                      "shpinst",
+                                      "shptxt",
+                                      "shprslt",
+                                      "do",
+                                      "template",
+                                      "revtbl",
+                                      "listtable",
+                                      "listoverridetable",
+                                      "rsidtbl",
+                                      "generator",
+                                      "xmlnstbl",
+                                      "themedata",
+                                      "colorschememapping",
+                                      "latentstyles",
+                                      "datastore",
+                                      "docvar",
+                                      "filetbl",
+                                      "fchars",
+                                      "lchars",
+                                      "pgdsctbl",
+                                      "mmathPr",
+                                      "userprops",
+                                      "ftnsep",
+                                      "ftnsepc",
+                                      "aftnsep",
+                                      "aftnsepc",
+                                      "ftncn",
+                                      "aftncn",
+                                      "panose",
+                                      "falt",
+                                      "fname",
+                                      "fontemb",
+                                      "fontfile",
+                                      "objdata",
+                                      "objclass",
+                                      "objname",
+                                      "blipuid",
+                                      "picprop",
+                                      "comment",
+                                      "title",
+                                      "subject",
+                                      "author",
+                                      "operator",
+                                      "keywords",
+                                      "doccomm",
+                                      "company",
+                                      "category",
+                                      "manager",
+                                      "hlinkbase",
+                                      "password",
+                                      "passwordhash",
+                                      "protusertbl",
+                                      "wgrffmtfilter",
+                                      "pgptbl",
+                                      "listpicture",
+                                      "background",
+                                      "formfield",
+                                      "datafield",
+                                      "ffname",
+                                      "ffdeftext",
+                                      "ffformat",
+                                      "ffhelptext",
+                                      "ffstattext",
+                                      "ffentrymcr",
+                                      "ffexitmcr",
+                                      "ffl"})
             add(name, TKw::SkipDest);
         // Destinations read like the text around them.
         for (std::string_view name : {"field", "fldrslt", "shppict", "pntext", "listtext"})
@@ -275,8 +430,15 @@ const std::unordered_map<std::string_view, TKeyword>& Keywords()
 bool IsDestination(TKw kind)
 {
     switch (kind) {
-    case TKw::Rtf: case TKw::FontTable: case TKw::ColorTable: case TKw::Pict: case TKw::SkipDest:
-    case TKw::Transparent: case TKw::Upr: case TKw::Object: case TKw::Resume:
+    case TKw::Rtf:
+    case TKw::FontTable:
+    case TKw::ColorTable:
+    case TKw::Pict:
+    case TKw::SkipDest:
+    case TKw::Transparent:
+    case TKw::Upr:
+    case TKw::Object:
+    case TKw::Resume:
         return true;
     default:
         return false;
@@ -388,8 +550,8 @@ private:
     TRtfNotes& notes_;
 
     std::vector<TGroup> groups_;
-    int overflow_ = 0;  // groups open beyond MaxKeptDepth
-    int skip_ = 0;      // characters still to skip after a \u character
+    int overflow_ = 0; // groups open beyond MaxKeptDepth
+    int skip_ = 0; // characters still to skip after a \u character
     bool star_ = false; // \* seen: an unknown destination that follows is left out
     char16_t highSurrogate_ = 0;
     qsizetype pos_ = 0;
@@ -415,7 +577,7 @@ private:
     TPicture picture_;
     int picturesTried_ = 0;
     qint64 picturePixels_ = 0; // in the files of the pictures decoded so far
-    int unbroken_ = 0;         // characters since the last place to break the line
+    int unbroken_ = 0; // characters since the last place to break the line
 };
 
 void TRtfParser::Run()
@@ -549,7 +711,9 @@ void TRtfParser::ControlSymbol(char c)
     if (ConsumeSkipped())
         return;
     switch (c) {
-    case '\\': case '{': case '}':
+    case '\\':
+    case '{':
+    case '}':
         TextByte(c);
         break;
     case '~':
@@ -564,7 +728,8 @@ void TRtfParser::ControlSymbol(char c)
     case '\t':
         TextChar(u'\t');
         break;
-    case '\r': case '\n':
+    case '\r':
+    case '\n':
         if (Top().Dest == TDest::Text)
             EndParagraph();
         break;
@@ -689,25 +854,54 @@ void TRtfParser::ControlWord(std::string_view name, bool hasParam, std::int64_t 
         break;
     case TKw::Fcharset:
     case TKw::Cpg:
-    case TKw::Froman: case TKw::Fswiss: case TKw::Fmodern: case TKw::Fscript: case TKw::Fdecor: case TKw::Fother:
+    case TKw::Froman:
+    case TKw::Fswiss:
+    case TKw::Fmodern:
+    case TKw::Fscript:
+    case TKw::Fdecor:
+    case TKw::Fother:
         if (g.Dest == TDest::FontTable && currentFont_ >= 0) {
             TFontEntry& font = fonts_[currentFont_];
             switch (kw.Kind) {
-            case TKw::Fcharset: font.CharsetCodePage = CodePageOfCharset(ClampInt(param, 0, 255)); break;
-            case TKw::Cpg: font.Cpg = ClampInt(param, 0, 65535); break;
-            case TKw::Froman: font.Hint = QFont::Serif; break;
-            case TKw::Fswiss: font.Hint = QFont::SansSerif; break;
-            case TKw::Fmodern: font.Hint = QFont::TypeWriter; break;
-            case TKw::Fscript: font.Hint = QFont::Cursive; break;
-            case TKw::Fdecor: font.Hint = QFont::Decorative; break;
-            default: break;
+            case TKw::Fcharset:
+                font.CharsetCodePage = CodePageOfCharset(ClampInt(param, 0, 255));
+                break;
+            case TKw::Cpg:
+                font.Cpg = ClampInt(param, 0, 65535);
+                break;
+            case TKw::Froman:
+                font.Hint = QFont::Serif;
+                break;
+            case TKw::Fswiss:
+                font.Hint = QFont::SansSerif;
+                break;
+            case TKw::Fmodern:
+                font.Hint = QFont::TypeWriter;
+                break;
+            case TKw::Fscript:
+                font.Hint = QFont::Cursive;
+                break;
+            case TKw::Fdecor:
+                font.Hint = QFont::Decorative;
+                break;
+            default:
+                break;
             }
         }
         break;
 
-    case TKw::Red: red_ = ClampInt(param, 0, 255); colourSet_ = true; break;
-    case TKw::Green: green_ = ClampInt(param, 0, 255); colourSet_ = true; break;
-    case TKw::Blue: blue_ = ClampInt(param, 0, 255); colourSet_ = true; break;
+    case TKw::Red:
+        red_ = ClampInt(param, 0, 255);
+        colourSet_ = true;
+        break;
+    case TKw::Green:
+        green_ = ClampInt(param, 0, 255);
+        colourSet_ = true;
+        break;
+    case TKw::Blue:
+        blue_ = ClampInt(param, 0, 255);
+        colourSet_ = true;
+        break;
 
     case TKw::Plain:
         ch = TCharState{};
@@ -715,37 +909,91 @@ void TRtfParser::ControlWord(std::string_view name, bool hasParam, std::int64_t 
     case TKw::Fs:
         ch.HalfPoints = hasParam ? ClampInt(param, 2, 3276) : 24;
         break;
-    case TKw::B: ch.Bold = on; break;
-    case TKw::I: ch.Italic = on; break;
-    case TKw::Strike: ch.Strike = on; break;
-    case TKw::V: ch.Hidden = on; break;
-    case TKw::Caps: ch.Caps = on; break;
-    case TKw::Scaps: ch.SmallCaps = on; break;
-    case TKw::Ul: ch.Underline = on ? TUnderline::Single : TUnderline::None; break;
-    case TKw::UlDotted: ch.Underline = on ? TUnderline::Dotted : TUnderline::None; break;
-    case TKw::UlDashed: ch.Underline = on ? TUnderline::Dashed : TUnderline::None; break;
-    case TKw::UlWave: ch.Underline = on ? TUnderline::Wave : TUnderline::None; break;
-    case TKw::UlNone: ch.Underline = TUnderline::None; break;
-    case TKw::Super: ch.Script = on ? TScript::Super : TScript::Normal; break;
-    case TKw::Sub: ch.Script = on ? TScript::Sub : TScript::Normal; break;
-    case TKw::NoSuperSub: ch.Script = TScript::Normal; break;
-    case TKw::Up: ch.Script = (!hasParam || param > 0) ? TScript::Super : TScript::Normal; break;
-    case TKw::Dn: ch.Script = (!hasParam || param > 0) ? TScript::Sub : TScript::Normal; break;
-    case TKw::Cf: ch.Foreground = ClampInt(param, 0, 32767); break;
-    case TKw::Cb: ch.Background = ClampInt(param, 0, 32767); break;
+    case TKw::B:
+        ch.Bold = on;
+        break;
+    case TKw::I:
+        ch.Italic = on;
+        break;
+    case TKw::Strike:
+        ch.Strike = on;
+        break;
+    case TKw::V:
+        ch.Hidden = on;
+        break;
+    case TKw::Caps:
+        ch.Caps = on;
+        break;
+    case TKw::Scaps:
+        ch.SmallCaps = on;
+        break;
+    case TKw::Ul:
+        ch.Underline = on ? TUnderline::Single : TUnderline::None;
+        break;
+    case TKw::UlDotted:
+        ch.Underline = on ? TUnderline::Dotted : TUnderline::None;
+        break;
+    case TKw::UlDashed:
+        ch.Underline = on ? TUnderline::Dashed : TUnderline::None;
+        break;
+    case TKw::UlWave:
+        ch.Underline = on ? TUnderline::Wave : TUnderline::None;
+        break;
+    case TKw::UlNone:
+        ch.Underline = TUnderline::None;
+        break;
+    case TKw::Super:
+        ch.Script = on ? TScript::Super : TScript::Normal;
+        break;
+    case TKw::Sub:
+        ch.Script = on ? TScript::Sub : TScript::Normal;
+        break;
+    case TKw::NoSuperSub:
+        ch.Script = TScript::Normal;
+        break;
+    case TKw::Up:
+        ch.Script = (!hasParam || param > 0) ? TScript::Super : TScript::Normal;
+        break;
+    case TKw::Dn:
+        ch.Script = (!hasParam || param > 0) ? TScript::Sub : TScript::Normal;
+        break;
+    case TKw::Cf:
+        ch.Foreground = ClampInt(param, 0, 32767);
+        break;
+    case TKw::Cb:
+        ch.Background = ClampInt(param, 0, 32767);
+        break;
 
     case TKw::Pard:
         para = TParaState{};
         break;
-    case TKw::Ql: para.Align = Qt::AlignLeft; break;
-    case TKw::Qc: para.Align = Qt::AlignHCenter; break;
-    case TKw::Qr: para.Align = Qt::AlignRight; break;
-    case TKw::Qj: para.Align = Qt::AlignJustify; break;
-    case TKw::Li: para.LeftTw = ClampInt(param, -31680, 31680); break;
-    case TKw::Ri: para.RightTw = ClampInt(param, -31680, 31680); break;
-    case TKw::Fi: para.FirstTw = ClampInt(param, -31680, 31680); break;
-    case TKw::Sb: para.BeforeTw = ClampInt(param, 0, 31680); break;
-    case TKw::Sa: para.AfterTw = ClampInt(param, 0, 31680); break;
+    case TKw::Ql:
+        para.Align = Qt::AlignLeft;
+        break;
+    case TKw::Qc:
+        para.Align = Qt::AlignHCenter;
+        break;
+    case TKw::Qr:
+        para.Align = Qt::AlignRight;
+        break;
+    case TKw::Qj:
+        para.Align = Qt::AlignJustify;
+        break;
+    case TKw::Li:
+        para.LeftTw = ClampInt(param, -31680, 31680);
+        break;
+    case TKw::Ri:
+        para.RightTw = ClampInt(param, -31680, 31680);
+        break;
+    case TKw::Fi:
+        para.FirstTw = ClampInt(param, -31680, 31680);
+        break;
+    case TKw::Sb:
+        para.BeforeTw = ClampInt(param, 0, 31680);
+        break;
+    case TKw::Sa:
+        para.AfterTw = ClampInt(param, 0, 31680);
+        break;
     case TKw::Tx:
         if (para.Tabs.size() < MaxTabStops) {
             QTextOption::Tab tab(ClampInt(param, 0, 31680) / TwipsPerPixel, para.NextTabType);
@@ -755,9 +1003,15 @@ void TRtfParser::ControlWord(std::string_view name, bool hasParam, std::int64_t 
         }
         para.NextTabType = QTextOption::LeftTab;
         break;
-    case TKw::Tqr: para.NextTabType = QTextOption::RightTab; break;
-    case TKw::Tqc: para.NextTabType = QTextOption::CenterTab; break;
-    case TKw::Tqdec: para.NextTabType = QTextOption::DelimiterTab; break;
+    case TKw::Tqr:
+        para.NextTabType = QTextOption::RightTab;
+        break;
+    case TKw::Tqc:
+        para.NextTabType = QTextOption::CenterTab;
+        break;
+    case TKw::Tqdec:
+        para.NextTabType = QTextOption::DelimiterTab;
+        break;
 
     case TKw::Par:
     case TKw::Row:
@@ -788,13 +1042,26 @@ void TRtfParser::ControlWord(std::string_view name, bool hasParam, std::int64_t 
     case TKw::JpegBlip:
     case TKw::OtherBlip:
         if (g.Dest == TDest::Picture)
-            picture_.Kind = kw.Kind == TKw::PngBlip ? TPicture::Png
-                          : kw.Kind == TKw::JpegBlip ? TPicture::Jpeg : TPicture::Other;
+            picture_.Kind = kw.Kind == TKw::PngBlip    ? TPicture::Png
+                            : kw.Kind == TKw::JpegBlip ? TPicture::Jpeg
+                                                       : TPicture::Other;
         break;
-    case TKw::Picwgoal: if (g.Dest == TDest::Picture) picture_.GoalWidthTw = ClampInt(param, 0, 31680); break;
-    case TKw::Pichgoal: if (g.Dest == TDest::Picture) picture_.GoalHeightTw = ClampInt(param, 0, 31680); break;
-    case TKw::Picscalex: if (g.Dest == TDest::Picture) picture_.ScaleX = ClampInt(param, 1, 1000); break;
-    case TKw::Picscaley: if (g.Dest == TDest::Picture) picture_.ScaleY = ClampInt(param, 1, 1000); break;
+    case TKw::Picwgoal:
+        if (g.Dest == TDest::Picture)
+            picture_.GoalWidthTw = ClampInt(param, 0, 31680);
+        break;
+    case TKw::Pichgoal:
+        if (g.Dest == TDest::Picture)
+            picture_.GoalHeightTw = ClampInt(param, 0, 31680);
+        break;
+    case TKw::Picscalex:
+        if (g.Dest == TDest::Picture)
+            picture_.ScaleX = ClampInt(param, 1, 1000);
+        break;
+    case TKw::Picscaley:
+        if (g.Dest == TDest::Picture)
+            picture_.ScaleY = ClampInt(param, 1, 1000);
+        break;
     }
 }
 
@@ -989,11 +1256,21 @@ QTextCharFormat TRtfParser::CharFormatOf(const TCharState& state) const
     f.setFontItalic(state.Italic);
     f.setFontStrikeOut(state.Strike);
     switch (state.Underline) {
-    case TUnderline::None: f.setUnderlineStyle(QTextCharFormat::NoUnderline); break;
-    case TUnderline::Single: f.setUnderlineStyle(QTextCharFormat::SingleUnderline); break;
-    case TUnderline::Dotted: f.setUnderlineStyle(QTextCharFormat::DotLine); break;
-    case TUnderline::Dashed: f.setUnderlineStyle(QTextCharFormat::DashUnderline); break;
-    case TUnderline::Wave: f.setUnderlineStyle(QTextCharFormat::WaveUnderline); break;
+    case TUnderline::None:
+        f.setUnderlineStyle(QTextCharFormat::NoUnderline);
+        break;
+    case TUnderline::Single:
+        f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        break;
+    case TUnderline::Dotted:
+        f.setUnderlineStyle(QTextCharFormat::DotLine);
+        break;
+    case TUnderline::Dashed:
+        f.setUnderlineStyle(QTextCharFormat::DashUnderline);
+        break;
+    case TUnderline::Wave:
+        f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        break;
     }
     if (state.Caps)
         f.setFontCapitalization(QFont::AllUppercase);
@@ -1062,10 +1339,10 @@ void TRtfParser::FinishPicture()
         ++notes_.PicturesOverPageLimit;
         return;
     }
-    const double width = (picture.GoalWidthTw > 0 ? picture.GoalWidthTw / TwipsPerPixel : source.width())
-                         * picture.ScaleX / 100.0;
-    const double height = (picture.GoalHeightTw > 0 ? picture.GoalHeightTw / TwipsPerPixel : source.height())
-                          * picture.ScaleY / 100.0;
+    const double width
+        = (picture.GoalWidthTw > 0 ? picture.GoalWidthTw / TwipsPerPixel : source.width()) * picture.ScaleX / 100.0;
+    const double height
+        = (picture.GoalHeightTw > 0 ? picture.GoalHeightTw / TwipsPerPixel : source.height()) * picture.ScaleY / 100.0;
     const QSize shown(std::max(1, int(std::lround(width))), std::max(1, int(std::lround(height))));
     const TDecodedPicture decoded = DecodePicture(picture.Data, format, shown);
     if (decoded.Image.isNull()) {
@@ -1094,7 +1371,8 @@ void TRtfParser::FinishPicture()
 qsizetype RtfStart(const QByteArray& data)
 {
     qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r' || data[start] == '\n'))
+    while (start < data.size()
+           && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r' || data[start] == '\n'))
         ++start;
     return QByteArrayView(data).sliced(start).startsWith("{\\rtf") ? start : -1;
 }
@@ -1126,10 +1404,7 @@ void ReadRtf(const QByteArray& data, QTextDocument& doc, TRtfNotes* notes)
     doc.setUndoRedoEnabled(undo);
 }
 
-void ReadRtf(const QByteArray& data, QTextDocument& doc)
-{
-    ReadRtf(data, doc, nullptr);
-}
+void ReadRtf(const QByteArray& data, QTextDocument& doc) { ReadRtf(data, doc, nullptr); }
 
 void LoadRichTextFile(const QString& fileName, QTextDocument& doc, TRtfNotes* notes)
 {
@@ -1141,9 +1416,6 @@ void LoadRichTextFile(const QString& fileName, QTextDocument& doc, TRtfNotes* no
     ReadRtf(data, doc, notes);
 }
 
-void LoadRichTextFile(const QString& fileName, QTextDocument& doc)
-{
-    LoadRichTextFile(fileName, doc, nullptr);
-}
+void LoadRichTextFile(const QString& fileName, QTextDocument& doc) { LoadRichTextFile(fileName, doc, nullptr); }
 
 } // namespace ock

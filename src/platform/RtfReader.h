@@ -25,14 +25,14 @@ namespace ock {
 
 // What a read came across, for the lesson-folder checker.
 struct TRtfNotes {
-    bool IsRtf = false;          // the data started with "{\rtf" (see RtfStart)
-    int DeclaredCodePage = 0;    // \ansicpg N, 0 when the document names none
-    int UnclosedGroups = 0;      // groups still open at the end of the data
-    bool TrailingData = false;   // something other than blanks after the closing brace
-    bool TooDeep = false;        // groups nested deeper than the reader keeps formatting for
+    bool IsRtf = false; // the data started with "{\rtf" (see RtfStart)
+    int DeclaredCodePage = 0; // \ansicpg N, 0 when the document names none
+    int UnclosedGroups = 0; // groups still open at the end of the data
+    bool TrailingData = false; // something other than blanks after the closing brace
+    bool TooDeep = false; // groups nested deeper than the reader keeps formatting for
     int PicturesShown = 0;
-    int PicturesLeftOut = 0;     // pictures in a format it cannot show, or that did not decode, or over a limit
-    int PicturesTooLarge = 0;    // of those, pictures over the limits of one picture (Limits.h)
+    int PicturesLeftOut = 0; // pictures in a format it cannot show, or that did not decode, or over a limit
+    int PicturesTooLarge = 0; // of those, pictures over the limits of one picture (Limits.h)
     int PicturesOverPageLimit = 0; // of those, pictures past the page's count or pixels
     // Places where a line may break that the reader added to runs of text
     // longer than MaxUnbrokenChars without one.

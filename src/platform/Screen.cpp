@@ -30,10 +30,7 @@ int ScreenWidth()
     return screen ? int(std::lround(screen->geometry().width() * screen->devicePixelRatio())) : 0;
 }
 
-void SetScreenWidthOverride(std::optional<int> width)
-{
-    widthOverride = width;
-}
+void SetScreenWidthOverride(std::optional<int> width) { widthOverride = width; }
 
 int WholeZoom()
 {
@@ -51,8 +48,8 @@ int WholeZoomFor(const QRect& available, double platformScale)
 {
     if (platformScale != 1.0)
         return 1;
-    const int zoom =
-        std::min((available.width() - FrameWidth) / MainWidth, (available.height() - FrameHeight) / MainHeight);
+    const int zoom
+        = std::min((available.width() - FrameWidth) / MainWidth, (available.height() - FrameHeight) / MainHeight);
     return zoom >= 2 ? zoom : 1;
 }
 

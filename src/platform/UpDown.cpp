@@ -38,10 +38,7 @@ void TUpDown::SetRange(int min, int max)
     position_ = std::clamp(position_, min_, max_);
 }
 
-void TUpDown::SetPosition(int position)
-{
-    position_ = std::clamp(position, min_, max_);
-}
+void TUpDown::SetPosition(int position) { position_ = std::clamp(position, min_, max_); }
 
 void TUpDown::Step(int direction)
 {

@@ -44,9 +44,6 @@ void TEnterFdForm::EnterFdEditExit()
     }
 }
 
-void TEnterFdForm::EnterFdButtonClick()
-{
-    Signal->Fd = static_cast<double>(StrToFloat(EnterFdEdit->text()) / 2);
-}
+void TEnterFdForm::EnterFdButtonClick() { Signal->Fd = static_cast<double>(StrToFloat(EnterFdEdit->text()) / 2); }
 
 } // namespace ock

@@ -31,10 +31,7 @@ TEnterSignalForm::TEnterSignalForm(QWidget* parent) : TDialog(parent)
     });
 }
 
-void TEnterSignalForm::FormShow()
-{
-    Signal->DrawSignal(*EnterSignalImage);
-}
+void TEnterSignalForm::FormShow() { Signal->DrawSignal(*EnterSignalImage); }
 
 void TEnterSignalForm::EnterSignalEditChange()
 {
@@ -42,19 +39,13 @@ void TEnterSignalForm::EnterSignalEditChange()
     Signal->Variant = static_cast<std::uint8_t>(StrToInt(EnterSignalEdit->text()));
 }
 
-void TEnterSignalForm::EnterSignalUpDownClick()
-{
-    Signal->DrawSignal(*EnterSignalImage);
-}
+void TEnterSignalForm::EnterSignalUpDownClick() { Signal->DrawSignal(*EnterSignalImage); }
 
 void TEnterSignalForm::EnterSignalButtonClick()
 {
     Signal->Variant = static_cast<std::uint8_t>(StrToInt(EnterSignalEdit->text()));
 }
 
-void TEnterSignalForm::PreViewButtonClick()
-{
-    Signal->DrawSignal(*EnterSignalImage);
-}
+void TEnterSignalForm::PreViewButtonClick() { Signal->DrawSignal(*EnterSignalImage); }
 
 } // namespace ock

@@ -46,8 +46,8 @@ void TErrorForm::FormShow()
 
 void TErrorForm::Redraw()
 {
-    Signal->DrawTP(*MainForm->ImageGrafUp, IPCheckBox->isChecked(), DCheckBox->isChecked(),
-                   FNCHCheckBox->isChecked(), ISCheckBox->isChecked());
+    Signal->DrawTP(*MainForm->ImageGrafUp, IPCheckBox->isChecked(), DCheckBox->isChecked(), FNCHCheckBox->isChecked(),
+                   ISCheckBox->isChecked());
     QStringList stages;
     for (const QCheckBox* box : {IPCheckBox, DCheckBox, FNCHCheckBox, ISCheckBox})
         if (box->isChecked())

@@ -16,10 +16,10 @@
 #include "Screen.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QShortcut>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace ock {
 
@@ -117,15 +117,14 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     // Windowed controls lie above pictures, frames and labels; among each kind a
     // later control lies above an earlier one. setupUi stacks in creation order,
     // so lifting the windowed ones in order gives both rules.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             RichEdit, PredPageButton, NextPageButton, EnterSignalButton, EnterFdButton, ReMakingButton,
-             EnterDeltaButton, StringGrid1, CodeButton, ChPIButton, AChHButton, AHButton, TPButton, AnswerEdit,
-             NextQuestionButton, CloseButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{RichEdit, PredPageButton, NextPageButton, EnterSignalButton, EnterFdButton,
+                                         ReMakingButton, EnterDeltaButton, StringGrid1, CodeButton, ChPIButton,
+                                         AChHButton, AHButton, TPButton, AnswerEdit, NextQuestionButton, CloseButton})
         w->raise();
     for (QWidget* w : std::initializer_list<QWidget*>{FoneImage, Ramka2, Ramka1, ImageGrafDown, ImagePicUp,
-                                                      ImagePicDown, PageButtonRamka, FunctionalButtonRamka,
-                                                      ImageGrafUp, Image3, Ramka3, AnswerLabel, TestLabel,
-                                                      TestBevel, Bevel})
+                                                      ImagePicDown, PageButtonRamka, FunctionalButtonRamka, ImageGrafUp,
+                                                      Image3, Ramka3, AnswerLabel, TestLabel, TestBevel, Bevel})
         w->setFocusPolicy(Qt::NoFocus);
 
     connect(PredPageButton, &QPushButton::clicked, this, [this] { Guarded([this] { PredPageButtonClick(); }); });
@@ -139,7 +138,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     connect(AChHButton, &QPushButton::clicked, this, [this] { Guarded([this] { AChHButtonClick(); }); });
     connect(AHButton, &QPushButton::clicked, this, [this] { Guarded([this] { AHButtonClick(); }); });
     connect(TPButton, &QPushButton::clicked, this, [this] { Guarded([this] { TPButtonClick(); }); });
-    connect(NextQuestionButton, &QPushButton::clicked, this, [this] { Guarded([this] { NextQuestionButtonClick(); }); });
+    connect(NextQuestionButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { NextQuestionButtonClick(); }); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { Guarded([this] { CloseButtonClick(); }); });
 
     InstallPlotMenu(*ImageGrafUp);
@@ -148,10 +148,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     connect(save, &QShortcut::activated, this, [this] { Guarded([this] { SaveReportAsked(this); }); });
 }
 
-QString TMainForm::TitleFor(int page)
-{
-    return LessonTitle + QString::number(page);
-}
+QString TMainForm::TitleFor(int page) { return LessonTitle + QString::number(page); }
 
 void TMainForm::showEvent(QShowEvent* event)
 {
@@ -194,25 +191,62 @@ void TMainForm::Main()
     PrefetchPictures(PagePictureNames(PageNumber));
     RichEdit->LoadFromFile(PageFileName(PageNumber));
     switch (PageNumber) {
-    case 1: Page1(); break;
-    case 2: Page2(); break;
-    case 3: Page3(); break;
-    case 4: Page4(); break;
-    case 5: Page5(); break;
-    case 6: Page6(); break;
-    case 7: Page7(); break;
-    case 8: Page8(); break;
-    case 9: Page9(); break;
-    case 10: Page10(); break;
-    case 11: Page11(); break;
-    case 12: Page12(); break;
-    case 13: Page13(); break;
-    case 14: Page14(); break;
-    case 15: Page15(); break;
-    case 16: Page16(); break;
-    case 17: Page17(); break;
-    case 18: Page18(); break;
-    default: break;
+    case 1:
+        Page1();
+        break;
+    case 2:
+        Page2();
+        break;
+    case 3:
+        Page3();
+        break;
+    case 4:
+        Page4();
+        break;
+    case 5:
+        Page5();
+        break;
+    case 6:
+        Page6();
+        break;
+    case 7:
+        Page7();
+        break;
+    case 8:
+        Page8();
+        break;
+    case 9:
+        Page9();
+        break;
+    case 10:
+        Page10();
+        break;
+    case 11:
+        Page11();
+        break;
+    case 12:
+        Page12();
+        break;
+    case 13:
+        Page13();
+        break;
+    case 14:
+        Page14();
+        break;
+    case 15:
+        Page15();
+        break;
+    case 16:
+        Page16();
+        break;
+    case 17:
+        Page17();
+        break;
+    case 18:
+        Page18();
+        break;
+    default:
+        break;
     }
 }
 
@@ -292,10 +326,7 @@ void TMainForm::AChHButtonClick()
     Show({Ramka2, ImageGrafDown});
 }
 
-void TMainForm::AHButtonClick()
-{
-    AHForm->ShowModal();
-}
+void TMainForm::AHButtonClick() { AHForm->ShowModal(); }
 
 void TMainForm::TPButtonClick()
 {
@@ -343,8 +374,9 @@ void TMainForm::CloseButtonClick()
         close();
         return;
     }
-    ShowMessage(QStringLiteral("Общее количествво набраных баллов:  ") + total
-                + QStringLiteral(".   Тест не пройден. Вам предоставляется возможность ознакомиться с материалом снова."));
+    ShowMessage(
+        QStringLiteral("Общее количествво набраных баллов:  ") + total
+        + QStringLiteral(".   Тест не пройден. Вам предоставляется возможность ознакомиться с материалом снова."));
     NextPageButton->show();
     PageButtonRamka->show();
     PageNumber = 1;

@@ -41,16 +41,26 @@ constexpr int PlotScale = 3;
 QString PlotTitle(TReportPlot plot)
 {
     switch (plot) {
-    case TReportPlot::Signal: return QStringLiteral("Испытательный сигнал");
-    case TReportPlot::AIM1: return QStringLiteral("Сигнал АИМ-1");
-    case TReportPlot::AIM2: return QStringLiteral("Сигнал АИМ-2");
-    case TReportPlot::ReMaking: return QStringLiteral("Восстановление сигнала");
-    case TReportPlot::Quantization: return QStringLiteral("Квантование");
-    case TReportPlot::Code: return QStringLiteral("Кодирование (ИКМ)");
-    case TReportPlot::ChPI: return QStringLiteral("Код ЧПИ");
-    case TReportPlot::AChH: return QStringLiteral("АЧХ канала");
-    case TReportPlot::AH: return QStringLiteral("АХ канала");
-    case TReportPlot::TP: return QStringLiteral("Тракт приёма");
+    case TReportPlot::Signal:
+        return QStringLiteral("Испытательный сигнал");
+    case TReportPlot::AIM1:
+        return QStringLiteral("Сигнал АИМ-1");
+    case TReportPlot::AIM2:
+        return QStringLiteral("Сигнал АИМ-2");
+    case TReportPlot::ReMaking:
+        return QStringLiteral("Восстановление сигнала");
+    case TReportPlot::Quantization:
+        return QStringLiteral("Квантование");
+    case TReportPlot::Code:
+        return QStringLiteral("Кодирование (ИКМ)");
+    case TReportPlot::ChPI:
+        return QStringLiteral("Код ЧПИ");
+    case TReportPlot::AChH:
+        return QStringLiteral("АЧХ канала");
+    case TReportPlot::AH:
+        return QStringLiteral("АХ канала");
+    case TReportPlot::TP:
+        return QStringLiteral("Тракт приёма");
     }
     return {};
 }
@@ -184,11 +194,11 @@ public:
         if (r_.Answers.isEmpty()) {
             Paragraph(NotDone);
         } else {
-            QList<QStringList> rows{{QStringLiteral("Вопрос"), QStringLiteral("Ответ"), QStringLiteral("Верно"),
-                                     QStringLiteral("Баллы")}};
+            QList<QStringList> rows{
+                {QStringLiteral("Вопрос"), QStringLiteral("Ответ"), QStringLiteral("Верно"), QStringLiteral("Баллы")}};
             for (const TReportAnswer& a : r_.Answers)
-                rows.append({QString::number(a.Question), a.Given, a.Right ? QStringLiteral("да") : QStringLiteral("нет"),
-                             FloatToStr(a.Points)});
+                rows.append({QString::number(a.Question), a.Given,
+                             a.Right ? QStringLiteral("да") : QStringLiteral("нет"), FloatToStr(a.Points)});
             Table(rows);
             if (r_.Total)
                 Paragraph(QStringLiteral("Набрано баллов: ") + FloatToStr(*r_.Total)
@@ -312,10 +322,7 @@ TReportRecord& Report()
     return record;
 }
 
-void RecordPlot(TReportPlot plot, const TImage& image)
-{
-    Report().Plots[plot] = image.Picture().copy();
-}
+void RecordPlot(TReportPlot plot, const TImage& image) { Report().Plots[plot] = image.Picture().copy(); }
 
 void RecordTestStart()
 {
@@ -335,10 +342,7 @@ void RecordTestEnd(double total, bool passed)
     Report().Passed = passed;
 }
 
-void BuildReport(const TReportRecord& record, QTextDocument& doc)
-{
-    TReportBuilder(record, doc, false).Build();
-}
+void BuildReport(const TReportRecord& record, QTextDocument& doc) { TReportBuilder(record, doc, false).Build(); }
 
 std::optional<QString> WriteReport(const TReportRecord& record, const QString& fileName)
 {
@@ -374,8 +378,9 @@ void SaveReportAsked(QWidget* parent)
             return;
         record.Student = name.trimmed();
     }
-    QString fileName = QDir(DefaultFolder()).filePath(
-        QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QString fileName
+        = QDir(DefaultFolder())
+              .filePath(QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate)));
     for (;;) {
         QString filter = QStringLiteral("OpenDocument (*.odt)");
         fileName = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить отчёт"), fileName,

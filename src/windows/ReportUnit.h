@@ -25,7 +25,7 @@ enum class TReportPlot { Signal, AIM1, AIM2, ReMaking, Quantization, Code, ChPI,
 
 struct TReportAnswer {
     int Question = 0;
-    QString Given;   // as typed
+    QString Given; // as typed
     bool Right = false;
     double Points = 0; // what the question is worth
 };
@@ -35,19 +35,19 @@ struct TReportRecord {
     // over the same control does not change them.
     std::map<TReportPlot, QImage> Plots;
     int Variant = 0;
-    QString Fd;           // the sampling frequency as the field shows it
-    QString Step;         // the quantization step in mV, as the field shows it
+    QString Fd; // the sampling frequency as the field shows it
+    QString Step; // the quantization step in mV, as the field shows it
     QList<QStringList> QuantizationTable; // rows of cells, the header row first
-    QStringList CodeWords;  // one string of digits a sample
+    QStringList CodeWords; // one string of digits a sample
     QString AChHKind;
     QString AHKind;
-    QStringList Stages;     // the reception path's stages shown
+    QStringList Stages; // the reception path's stages shown
     QList<TReportAnswer> Answers;
     std::optional<double> Total; // set once the test is finished
     bool Passed = false;
 
     std::optional<QString> Student; // asked once a run; may be empty
-    QStringList SavedFiles;         // brought up to date when the test ends
+    QStringList SavedFiles; // brought up to date when the test ends
 };
 
 // The one record of this run.

@@ -274,13 +274,9 @@ TEST(DrawAChH, PenAndFontItLeaves)
         int widthBefore, widthAfter;
     };
     const Case cases[] = {
-        {1, {1, 0, 0, 0, 1, 1, 0, 0}, 1, 1},
-        {1, {0, 0, 0, 0, 0, 0, 0, 1}, 1, 2}, // a last 1-bit leaves the pulse pen
-        {1, {1, 1, 1, 1, 1, 1, 1, 1}, 1, 2},
-        {1, {1, 1, 1, 1, 1, 1, 1, 0}, 2, 1},
-        {2, {1, 1, 1, 1, 1, 1, 1, 1}, 2, 1},
-        {2, {0, 0, 0, 0, 0, 0, 0, 0}, 1, 1},
-        {0, {1, 1, 1, 1, 1, 1, 1, 1}, 2, 2}, // as found
+        {1, {1, 0, 0, 0, 1, 1, 0, 0}, 1, 1}, {1, {0, 0, 0, 0, 0, 0, 0, 1}, 1, 2}, // a last 1-bit leaves the pulse pen
+        {1, {1, 1, 1, 1, 1, 1, 1, 1}, 1, 2}, {1, {1, 1, 1, 1, 1, 1, 1, 0}, 2, 1}, {2, {1, 1, 1, 1, 1, 1, 1, 1}, 2, 1},
+        {2, {0, 0, 0, 0, 0, 0, 0, 0}, 1, 1}, {0, {1, 1, 1, 1, 1, 1, 1, 1}, 2, 2}, // as found
         {3, {1, 1, 1, 1, 1, 1, 1, 1}, 1, 1},
     };
     for (const Case& k : cases) {
@@ -478,8 +474,8 @@ TEST(DrawAH, BandsBetweenTheLinearAndTheNonlinearOutput)
         int left, top, bottom; // band columns left .. left + 9, rows top .. bottom
     };
     const Case cases[] = {
-        {1, 1, 211, 62, 66}, {1, 2, 242, 48, 51}, {1, 3, 273, 51, 55},
-        {6, 2, 242, 20, 27}, // over the top of a pulse the nonlinear channel cuts off
+        {1, 1, 211, 62, 66},   {1, 2, 242, 48, 51},
+        {1, 3, 273, 51, 55},   {6, 2, 242, 20, 27}, // over the top of a pulse the nonlinear channel cuts off
         {2, 3, 273, 103, 108}, // below the axis, reaching further down
     };
     for (const Case& k : cases) {
@@ -536,17 +532,26 @@ TEST(DrawAH, OtherKindsDrawFramesLabelsAndPulses)
     EXPECT_GT(CountIn(c, clRed, 0, 0, 313, 213), 0);
 
     const LabelAt labels[] = {
-        {60, 62, "0", clTeal},       {78, 2, "Uвых,B", clTeal},  {150, 83, "Uвх,B", clTeal},
-        {75, 195, "t,mc", clTeal},   {150, 95, "Uвх,B", clTeal}, {60, 97, "0", clTeal},
-        {190, 2, "Uвых,B", clTeal},  {290, 65, "t,mc", clTeal},  {185, 82, "0", clTeal},
+        {60, 62, "0", clTeal},      {78, 2, "Uвых,B", clTeal},  {150, 83, "Uвх,B", clTeal},
+        {75, 195, "t,mc", clTeal},  {150, 95, "Uвх,B", clTeal}, {60, 97, "0", clTeal},
+        {190, 2, "Uвых,B", clTeal}, {290, 65, "t,mc", clTeal},  {185, 82, "0", clTeal},
     };
     for (const LabelAt& label : labels)
         EXPECT_TRUE(TextAt(c, label.x, label.y, QString::fromUtf8(label.text), label.ink)) << label.text;
 
     // The characteristic's frame black, the signals' frames blue.
-    for (auto [x, y, colour] : {std::tuple{70, 6, clBlack}, {70, 99, clBlack}, {41, 80, clBlack}, {169, 80, clBlack},
-                                {70, 106, clBlue},          {70, 199, clBlue}, {61, 110, clBlue}, {169, 110, clBlue},
-                                {180, 6, clBlue},           {180, 89, clBlue}, {176, 80, clBlue}, {309, 80, clBlue}})
+    for (auto [x, y, colour] : {std::tuple{70, 6, clBlack},
+                                {70, 99, clBlack},
+                                {41, 80, clBlack},
+                                {169, 80, clBlack},
+                                {70, 106, clBlue},
+                                {70, 199, clBlue},
+                                {61, 110, clBlue},
+                                {169, 110, clBlue},
+                                {180, 6, clBlue},
+                                {180, 89, clBlue},
+                                {176, 80, clBlue},
+                                {309, 80, clBlue}})
         EXPECT_EQ(c.Pixel(x, y), colour) << x << "," << y;
     for (auto [x, y] : {std::pair{70, 101}, {70, 201}, {180, 91}, {311, 80}, {171, 80}, {171, 110}, {39, 80}})
         EXPECT_EQ(c.Pixel(x, y), clWhite) << x << "," << y;

@@ -141,7 +141,9 @@ TEST(DrawCode, StartUpFigure)
     // Code row of word 1, 1 0001100, with its digits in blue.
     EXPECT_EQ(PixelsOf(bitmap, clBlue, 0, 194, 273, 220), CodeRow("10001100"));
     for (int i = 1; i <= 8; ++i)
-        EXPECT_TRUE(TextAt(c, 24 * (i - 1) + 35, 220, i == 1 || i == 5 || i == 6 ? QStringLiteral("1") : QStringLiteral("0"), clBlue)) << i;
+        EXPECT_TRUE(TextAt(c, 24 * (i - 1) + 35, 220,
+                           i == 1 || i == 5 || i == 6 ? QStringLiteral("1") : QStringLiteral("0"), clBlue))
+            << i;
     EXPECT_TRUE(TextAt(c, 30, 186, QStringLiteral("ИКМ"), clGreen));
     // The code row's time axis ends in an arrowhead that crosses "t,mc".
     EXPECT_TRUE(TextAt(c, 253, 205, QStringLiteral("t,mc"), clGreen, {{269, 216}, {270, 217}, {271, 217}}));
@@ -167,7 +169,9 @@ TEST(DrawCode, WithoutRowsTheDigitsStayRed)
     EXPECT_EQ(Word(signal, 1), "01000001");
     EXPECT_EQ(PixelsOf(image->Bitmap(), clBlue, 0, 194, 273, 220), CodeRow("01000001"));
     for (int i = 1; i <= 8; ++i)
-        EXPECT_TRUE(TextAt(c, 24 * (i - 1) + 35, 220, i == 2 || i == 8 ? QStringLiteral("1") : QStringLiteral("0"), clRed)) << i;
+        EXPECT_TRUE(
+            TextAt(c, 24 * (i - 1) + 35, 220, i == 2 || i == 8 ? QStringLiteral("1") : QStringLiteral("0"), clRed))
+            << i;
     EXPECT_TRUE(TextAt(c, 30, 0, QStringLiteral("Uc,mB"), clBlue));
     EXPECT_TRUE(PixelsOf(image->Bitmap(), clRed, 0, 0, 273, 186).empty());
 }
@@ -328,7 +332,8 @@ TEST(DrawChPI, AxesTakeThePenTheCallerLeft)
     TCanvas& c = image->Canvas();
     c.Pen.Color = clTeal;
     signal.DrawChPI(*image, 2);
-    for (auto [x, y] : std::vector<Pixel>{{20, 95}, {20, 15}, {21, 17}, {5, 55}, {260, 55}, {20, 185}, {5, 145}, {260, 145}})
+    for (auto [x, y] :
+         std::vector<Pixel>{{20, 95}, {20, 15}, {21, 17}, {5, 55}, {260, 55}, {20, 185}, {5, 145}, {260, 145}})
         EXPECT_EQ(c.Pixel(x, y), clTeal) << x << "," << y;
     EXPECT_EQ(c.Pixel(20, 96), clWhite);
     EXPECT_EQ(c.Pen.Color, clBlack);

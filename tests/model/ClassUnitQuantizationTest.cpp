@@ -53,18 +53,14 @@ struct ExampleRow {
 };
 
 const ExampleRow Example[] = {
-    {47, 12.39, 3, 12, 0, 0, 218},        // on its level to the pixel: no bar, a flat pulse
-    {63, 27.18, 4, 24, 70, 72, 215},      // rounded down
-    {79, 23.11, 4, 24, 73, 73, 219},      // rounded up
-    {94, 22.44, 4, 24, 73, 74, 220},
-    {110, 36.25, 5, 48, 49, 60, 230},     // just past the middle of 24..48
-    {126, 38.77, 5, 48, 49, 57, 227},
-    {142, 6.56, 2, 6, 90, 90, 217},
+    {47, 12.39, 3, 12, 0, 0, 218}, // on its level to the pixel: no bar, a flat pulse
+    {63, 27.18, 4, 24, 70, 72, 215}, // rounded down
+    {79, 23.11, 4, 24, 73, 73, 219}, // rounded up
+    {94, 22.44, 4, 24, 73, 74, 220},       {110, 36.25, 5, 48, 49, 60, 230}, // just past the middle of 24..48
+    {126, 38.77, 5, 48, 49, 57, 227},      {142, 6.56, 2, 6, 90, 90, 217},
     {158, -32.64, -4, -24, 121, 129, 227}, // below zero
-    {173, -31.64, -4, -24, 121, 128, 226},
-    {189, 8.98, 2, 6, 88, 90, 215},       // just short of the middle of 6..12
-    {205, 32.17, 4, 24, 65, 72, 210},
-    {220, 0.62, 0, 0, 96, 96, 217},       // above zero, rounded down to level 0
+    {173, -31.64, -4, -24, 121, 128, 226}, {189, 8.98, 2, 6, 88, 90, 215}, // just short of the middle of 6..12
+    {205, 32.17, 4, 24, 65, 72, 210},      {220, 0.62, 0, 0, 96, 96, 217}, // above zero, rounded down to level 0
 };
 
 // The red outline of an error pulse: up the left side from row 218, across
@@ -117,8 +113,7 @@ TEST(DrawQuantization, StartUpExampleTableInTheRegionalFormat)
         const QString u = g.Cell(2, r), error = g.Cell(4, r);
         EXPECT_TRUE(general.match(u).hasMatch()) << u;
         EXPECT_TRUE(general.match(error).hasMatch()) << error;
-        EXPECT_LE(QString(u).remove(QRegularExpression(QStringLiteral("^-?0?,?0*"))).remove(u',').size(), 15)
-            << u;
+        EXPECT_LE(QString(u).remove(QRegularExpression(QStringLiteral("^-?0?,?0*"))).remove(u',').size(), 15) << u;
         EXPECT_NEAR(value(u), k.u, 0.005);
         EXPECT_NEAR(value(u), 25 * (std::sin(k.x / 53.0) - std::sin(k.x / 12.0) + std::cos(k.x / 16.0)), 1e-12);
         EXPECT_NEAR(value(error), value(u) - k.q, 1e-12);

@@ -123,8 +123,8 @@ TEST(DrawTP, ReceivedWordHasItsSignBitKnockedOut)
             signal.CodeWords[1][i] = k.sent[i - 1];
         const auto sent = signal.CodeWords[1];
         for (int d : {0, 1}) {
-            SCOPED_TRACE(testing::Message() << "bit 1 sent " << int(k.sent[0]) << ", bit 2 " << int(k.sent[1])
-                                            << ", with decoder " << d);
+            SCOPED_TRACE(testing::Message()
+                         << "bit 1 sent " << int(k.sent[0]) << ", bit 2 " << int(k.sent[1]) << ", with decoder " << d);
             auto image = PathImage();
             signal.DrawTP(*image, 1, static_cast<std::uint8_t>(d), 0, 0);
             const TCanvas& c = image->Canvas();
@@ -241,9 +241,9 @@ TEST(DrawTP, RestoredSignalStopsThreeSamplesShort)
 
     // From the right edge of the first decoded pulse, (51, 342), through the
     // left edge of samples 2 to 12, 2 pixels wide.
-    const std::vector<std::pair<int, int>> points = {{51, 342},  {63, 306},  {79, 306},  {94, 306},
-                                                     {110, 282}, {126, 282}, {142, 324}, {158, 354},
-                                                     {173, 354}, {189, 324}, {205, 306}};
+    const std::vector<std::pair<int, int>> points
+        = {{51, 342},  {63, 306},  {79, 306},  {94, 306},  {110, 282}, {126, 282},
+           {142, 324}, {158, 354}, {173, 354}, {189, 324}, {205, 306}};
     for (auto [x, y] : points) {
         EXPECT_EQ(c.Pixel(x, y), clBlue) << x << "," << y;
         EXPECT_EQ(c.Pixel(x + 1, y + 1), clBlue) << x << "," << y;
@@ -279,8 +279,14 @@ TEST(DrawTP, RestoredSignalStopsThreeSamplesShort)
 // to column 0.
 TEST(DrawTP, RestoredSignalEndsAtTheLastStoredInstant)
 {
-    const struct { double fd; int stored; int lastX; } cases[] = {
-        {7.8 / 2, 11, 210}, {6.84 / 2, 10, 203}, {7.99 / 2, 11, 205},
+    const struct {
+        double fd;
+        int stored;
+        int lastX;
+    } cases[] = {
+        {7.8 / 2, 11, 210},
+        {6.84 / 2, 10, 203},
+        {7.99 / 2, 11, 205},
     };
     for (const auto& t : cases) {
         TSignal signal = StartUpSignal();
@@ -298,7 +304,8 @@ TEST(DrawTP, RestoredSignalEndsAtTheLastStoredInstant)
         const TCanvas& c = image->Canvas();
         int left = 275, right = 0;
         for (const Pixel& p : PixelsOf(image->Bitmap(), clBlue, 0, 275, 275, 400)) {
-            if (InBox(p, 30, 270, 30 + c.TextWidth(QStringLiteral("Uc*,mB")), 270 + c.TextHeight(QStringLiteral("Uc*,mB"))))
+            if (InBox(p, 30, 270, 30 + c.TextWidth(QStringLiteral("Uc*,mB")),
+                      270 + c.TextHeight(QStringLiteral("Uc*,mB"))))
                 continue;
             left = std::min(left, p.first), right = std::max(right, p.first);
         }
@@ -383,7 +390,8 @@ TEST(DrawTP, RowsAreIndependentOfEachOther)
     const Band bands[] = {{1, 0, 0, 0, 70, 135}, {0, 1, 0, 0, 136, 256}, {0, 0, 1, 1, 261, 400}};
     for (const Band& band : bands) {
         const QImage alone = PathPlot(signal, band.ip, band.d, band.fnch, band.is);
-        EXPECT_EQ(alone.copy(0, band.top, 275, band.bottom - band.top), all.copy(0, band.top, 275, band.bottom - band.top))
+        EXPECT_EQ(alone.copy(0, band.top, 275, band.bottom - band.top),
+                  all.copy(0, band.top, 275, band.bottom - band.top))
             << band.top;
     }
     auto image = PathImage();

@@ -82,42 +82,42 @@ void ExpectOnlyAddedTo(const QImage& plot, const QImage& source, const PixelSet&
 TEST(DrawAIM1, StoresTheInstantsAndDrawsFourPixelPulsesForEveryFrequency)
 {
     for (const SamplingCase& k : Samplings)
-    for (int variant : Variants) {
-        SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
-        TSignal signal = SignalAt(k.fd, variant);
-        signal.SampleX.fill(999); // a previous sampling leaves nothing behind
-        auto image = PlotImage();
-        signal.DrawAIM1(*image);
-        const TCanvas& c = image->Canvas();
+        for (int variant : Variants) {
+            SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
+            TSignal signal = SignalAt(k.fd, variant);
+            signal.SampleX.fill(999); // a previous sampling leaves nothing behind
+            auto image = PlotImage();
+            signal.DrawAIM1(*image);
+            const TCanvas& c = image->Canvas();
 
-        EXPECT_EQ(signal.SampleCount, k.sampleCount);
-        for (int i = 1; i <= 15; ++i)
-            EXPECT_EQ(signal.SampleX[i], i <= int(k.sampleX.size()) ? k.sampleX[i - 1] : 0) << "SampleX " << i;
+            EXPECT_EQ(signal.SampleCount, k.sampleCount);
+            for (int i = 1; i <= 15; ++i)
+                EXPECT_EQ(signal.SampleX[i], i <= int(k.sampleX.size()) ? k.sampleX[i - 1] : 0) << "SampleX " << i;
 
-        // A blue edge from the curve to the zero line at p and p + 4 (not right
-        // of the window, not for an instant left of it), the curve's own points
-        // blue in between.
-        PixelSet pulses;
-        std::vector<int> instants = k.sampleX;
-        if (k.leftOfWindow >= 0)
-            instants.push_back(k.leftOfWindow);
-        for (int p : instants) {
-            if (p >= 33) {
-                AddColumn(pulses, p, CurveRow(signal, p), ZeroY);
-                if (p + 4 <= 220)
-                    AddColumn(pulses, p + 4, CurveRow(signal, p + 4), ZeroY);
+            // A blue edge from the curve to the zero line at p and p + 4 (not right
+            // of the window, not for an instant left of it), the curve's own points
+            // blue in between.
+            PixelSet pulses;
+            std::vector<int> instants = k.sampleX;
+            if (k.leftOfWindow >= 0)
+                instants.push_back(k.leftOfWindow);
+            for (int p : instants) {
+                if (p >= 33) {
+                    AddColumn(pulses, p, CurveRow(signal, p), ZeroY);
+                    if (p + 4 <= 220)
+                        AddColumn(pulses, p + 4, CurveRow(signal, p + 4), ZeroY);
+                }
+                for (int x = p + 1; x <= p + 3; ++x)
+                    if (x >= 33 && x <= 220)
+                        pulses.insert({x, CurveRow(signal, x)});
             }
-            for (int x = p + 1; x <= p + 3; ++x)
-                if (x >= 33 && x <= 220)
-                    pulses.insert({x, CurveRow(signal, x)});
+            const QString name = QStringLiteral("Uаим-1,mB");
+            const int nameBottom = c.TextHeight(name);
+            EXPECT_EQ(PixelsOf(image->Bitmap(), clBlue, 0, nameBottom, TimeNameLeft), pulses);
+            EXPECT_TRUE(TextAt(c, 30, 0, name, clBlue));
+            ExpectOnlyAddedTo(image->Bitmap(), SignalPlot(signal), pulses, 30 + c.TextWidth(name), nameBottom);
+            EXPECT_EQ(c.Pen.Color, clBlack);
         }
-        const QString name = QStringLiteral("Uаим-1,mB");
-        const int nameBottom = c.TextHeight(name);
-        EXPECT_EQ(PixelsOf(image->Bitmap(), clBlue, 0, nameBottom, TimeNameLeft), pulses);
-        EXPECT_TRUE(TextAt(c, 30, 0, name, clBlue));
-        ExpectOnlyAddedTo(image->Bitmap(), SignalPlot(signal), pulses, 30 + c.TextWidth(name), nameBottom);
-        EXPECT_EQ(c.Pen.Color, clBlack);
-    }
 }
 
 TEST(DrawAIM1, InstantLeftOfTheWindowShowsItsTopPointsOnly)
@@ -208,26 +208,26 @@ PixelSet FlatPulses(const TSignal& signal, const std::vector<int>& instants)
 TEST(DrawAIM2, DrawsFlatTopPulsesAtTheStoredInstants)
 {
     for (const SamplingCase& k : Samplings)
-    for (int variant : Variants) {
-        SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
-        TSignal signal = SignalAt(k.fd, variant);
-        auto aim1 = PlotImage();
-        signal.DrawAIM1(*aim1);
-        auto image = PlotImage();
-        const TSignal before = signal;
-        signal.DrawAIM2(*image);
-        const TCanvas& c = image->Canvas();
+        for (int variant : Variants) {
+            SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
+            TSignal signal = SignalAt(k.fd, variant);
+            auto aim1 = PlotImage();
+            signal.DrawAIM1(*aim1);
+            auto image = PlotImage();
+            const TSignal before = signal;
+            signal.DrawAIM2(*image);
+            const TCanvas& c = image->Canvas();
 
-        const PixelSet pulses = FlatPulses(signal, k.sampleX);
-        const QString name = QStringLiteral("Uаим-2,mB");
-        const int nameBottom = c.TextHeight(name);
-        EXPECT_EQ(PixelsOf(image->Bitmap(), clBlue, 0, nameBottom, TimeNameLeft), pulses);
-        EXPECT_TRUE(TextAt(c, 30, 0, name, clBlue));
-        ExpectOnlyAddedTo(image->Bitmap(), SignalPlot(signal), pulses, 30 + c.TextWidth(name), nameBottom);
-        EXPECT_EQ(c.Pen.Color, clBlue);
-        EXPECT_EQ(signal.SampleX, before.SampleX);
-        EXPECT_EQ(signal.SampleCount, before.SampleCount);
-    }
+            const PixelSet pulses = FlatPulses(signal, k.sampleX);
+            const QString name = QStringLiteral("Uаим-2,mB");
+            const int nameBottom = c.TextHeight(name);
+            EXPECT_EQ(PixelsOf(image->Bitmap(), clBlue, 0, nameBottom, TimeNameLeft), pulses);
+            EXPECT_TRUE(TextAt(c, 30, 0, name, clBlue));
+            ExpectOnlyAddedTo(image->Bitmap(), SignalPlot(signal), pulses, 30 + c.TextWidth(name), nameBottom);
+            EXPECT_EQ(c.Pen.Color, clBlue);
+            EXPECT_EQ(signal.SampleX, before.SampleX);
+            EXPECT_EQ(signal.SampleCount, before.SampleCount);
+        }
 }
 
 TEST(DrawAIM2, BeforeAnySamplingDrawsTheSignalPlotOnly)
@@ -276,46 +276,46 @@ const QString ReMakingName = QStringLiteral("U\u0441\",mB"); // Latin U, Cyrilli
 TEST(DrawReMaking, GreenLineThroughTheStoredSamplesOnly)
 {
     for (const SamplingCase& k : Samplings)
-    for (int variant : Variants) {
-        SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
-        TSignal signal = SignalAt(k.fd, variant);
-        auto image = PlotImage();
-        signal.DrawAIM1(*image);
-        signal.DrawReMaking(*image);
-        const TCanvas& c = image->Canvas();
-        const int nameBottom = c.TextHeight(ReMakingName);
+        for (int variant : Variants) {
+            SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
+            TSignal signal = SignalAt(k.fd, variant);
+            auto image = PlotImage();
+            signal.DrawAIM1(*image);
+            signal.DrawReMaking(*image);
+            const TCanvas& c = image->Canvas();
+            const int nameBottom = c.TextHeight(ReMakingName);
 
-        const PixelSet green = PixelsOf(image->Bitmap(), clGreen, 0, nameBottom);
-        ASSERT_FALSE(green.empty());
-        // From the curve's point at column 33 through each sample but the
-        // last, whose own pixel ends the line and is left out.
-        EXPECT_TRUE(green.count({33, CurveRow(signal, 33)}));
-        for (size_t i = 0; i + 1 < k.sampleX.size(); ++i)
-            EXPECT_TRUE(green.count({k.sampleX[i], CurveRow(signal, k.sampleX[i])})) << k.sampleX[i];
-        const int last = k.sampleX.back();
-        EXPECT_FALSE(green.count({last, CurveRow(signal, last)}));
-        int left = 273, right = -1;
-        for (const Pixel& p : green) {
-            left = std::min(left, p.first);
-            right = std::max(right, p.first);
-        }
-        EXPECT_EQ(left, 33);
-        EXPECT_LE(right, last); // a steep last segment still reaches into its end column
-        // Every pixel between the corners: the canvas's straight lines from
-        // the curve at column 33 through the samples, each without its end.
-        PixelSet line;
-        Pixel from{33, CurveRow(signal, 33)};
-        for (int p : k.sampleX) {
-            const Pixel to{p, CurveRow(signal, p)};
-            AddLine(line, from, to);
-            from = to;
-        }
-        EXPECT_EQ(green, line);
+            const PixelSet green = PixelsOf(image->Bitmap(), clGreen, 0, nameBottom);
+            ASSERT_FALSE(green.empty());
+            // From the curve's point at column 33 through each sample but the
+            // last, whose own pixel ends the line and is left out.
+            EXPECT_TRUE(green.count({33, CurveRow(signal, 33)}));
+            for (size_t i = 0; i + 1 < k.sampleX.size(); ++i)
+                EXPECT_TRUE(green.count({k.sampleX[i], CurveRow(signal, k.sampleX[i])})) << k.sampleX[i];
+            const int last = k.sampleX.back();
+            EXPECT_FALSE(green.count({last, CurveRow(signal, last)}));
+            int left = 273, right = -1;
+            for (const Pixel& p : green) {
+                left = std::min(left, p.first);
+                right = std::max(right, p.first);
+            }
+            EXPECT_EQ(left, 33);
+            EXPECT_LE(right, last); // a steep last segment still reaches into its end column
+            // Every pixel between the corners: the canvas's straight lines from
+            // the curve at column 33 through the samples, each without its end.
+            PixelSet line;
+            Pixel from{33, CurveRow(signal, 33)};
+            for (int p : k.sampleX) {
+                const Pixel to{p, CurveRow(signal, p)};
+                AddLine(line, from, to);
+                from = to;
+            }
+            EXPECT_EQ(green, line);
 
-        EXPECT_TRUE(TextAt(c, 30, 0, ReMakingName, clBlue));
-        ExpectOnlyAddedTo(image->Bitmap(), FramePlot(), green, 30 + c.TextWidth(ReMakingName), nameBottom);
-        EXPECT_EQ(c.Pen.Color, clGreen);
-    }
+            EXPECT_TRUE(TextAt(c, 30, 0, ReMakingName, clBlue));
+            ExpectOnlyAddedTo(image->Bitmap(), FramePlot(), green, 30 + c.TextWidth(ReMakingName), nameBottom);
+            EXPECT_EQ(c.Pen.Color, clGreen);
+        }
 }
 
 TEST(DrawReMaking, BeforeAnySamplingShowsTheFrameAndTheNameOnly)

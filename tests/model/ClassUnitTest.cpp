@@ -146,8 +146,17 @@ TEST(DrawAxes, DrawsTheFrame)
     for (int y = 0; y < 193; ++y)
         EXPECT_EQ(c.Pixel(20, y), clBlack) << y;
     // Arrowheads, each without its end pixel.
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{272, 96}, {271, 97}, {269, 98}, {266, 99}, {271, 95}, {266, 93},
-                                                        {21, 2}, {22, 7}, {19, 2}, {18, 7}, {20, 0}})
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{272, 96},
+                                                        {271, 97},
+                                                        {269, 98},
+                                                        {266, 99},
+                                                        {271, 95},
+                                                        {266, 93},
+                                                        {21, 2},
+                                                        {22, 7},
+                                                        {19, 2},
+                                                        {18, 7},
+                                                        {20, 0}})
         EXPECT_EQ(c.Pixel(x, y), clBlack) << x << "," << y;
     for (auto [x, y] : std::vector<std::pair<int, int>>{{265, 99}, {265, 93}, {18, 8}, {19, 0}, {21, 0}})
         EXPECT_EQ(c.Pixel(x, y), clWhite) << x << "," << y;

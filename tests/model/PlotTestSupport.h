@@ -134,8 +134,7 @@ inline testing::AssertionResult TextAt(const ock::TCanvas& canvas, int x, int y,
             if (overdrawn.count({x + dx, y + dy}))
                 continue;
             if (canvas.Pixel(x + dx, y + dy) != want)
-                return testing::AssertionFailure() << '"' << text << "\" differs at " << x + dx << ","
-                                                   << y + dy;
+                return testing::AssertionFailure() << '"' << text << "\" differs at " << x + dx << "," << y + dy;
         }
     if (inked == 0)
         return testing::AssertionFailure() << '"' << text << "\" has no ink in " << std::hex << ink;

@@ -34,8 +34,8 @@ TEST(CodePages, OtherPagesOfTheSameBytes)
 
 TEST(CodePages, AsciiIsAsciiEverywhere)
 {
-    for (int codePage : {437, 850, 866, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 10000, 10007,
-                         20866, 21866, 28591, 65001}) {
+    for (int codePage : {437, 850, 866, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 10000, 10007, 20866,
+                         21866, 28591, 65001}) {
         EXPECT_TRUE(IsKnownCodePage(codePage)) << codePage;
         EXPECT_EQ(Decode("Fd = 4,0\t{}\\", codePage), QStringLiteral("Fd = 4,0\t{}\\")) << codePage;
     }
@@ -64,10 +64,7 @@ TEST(CodePages, Charsets)
     EXPECT_EQ(CodePageOfCharset(99), 0);
 }
 
-TEST(CodePages, EmptyInput)
-{
-    EXPECT_TRUE(DecodeCodePage(QByteArrayView(), 1251).isEmpty());
-}
+TEST(CodePages, EmptyInput) { EXPECT_TRUE(DecodeCodePage(QByteArrayView(), 1251).isEmpty()); }
 
 // Every byte of every page against Qt's ICU decoder, where Qt has one: the
 // tables differ from it only where they mean to (an unassigned byte is U+FFFD,
@@ -79,10 +76,11 @@ TEST(CodePages, AgreeWithIcuButForUnassignedBytes)
         int codePage;
         const char* icuName;
     };
-    const TPage pages[] = {{437, "IBM437"}, {850, "IBM850"}, {866, "IBM866"}, {874, "windows-874"},
-                           {1250, "windows-1250"}, {1251, "windows-1251"}, {1252, "windows-1252"},
-                           {1253, "windows-1253"}, {1254, "windows-1254"}, {1255, "windows-1255"},
-                           {1256, "windows-1256"}, {1257, "windows-1257"}, {1258, "windows-1258"}};
+    const TPage pages[]
+        = {{437, "IBM437"},        {850, "IBM850"},        {866, "IBM866"},        {874, "windows-874"},
+           {1250, "windows-1250"}, {1251, "windows-1251"}, {1252, "windows-1252"}, {1253, "windows-1253"},
+           {1254, "windows-1254"}, {1255, "windows-1255"}, {1256, "windows-1256"}, {1257, "windows-1257"},
+           {1258, "windows-1258"}};
     int compared = 0;
     for (const TPage& page : pages) {
         if (!IsKnownCodePage(page.codePage) || !QStringDecoder(page.icuName).isValid())

@@ -15,7 +15,10 @@ using namespace ock;
 
 TEST(ErrorBox, AddsAFullStopOnlyAfterALetterOrDigit)
 {
-    const struct { const char* in; const char* out; } cases[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"Floating point division by zero", "Floating point division by zero."},
         {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
         {"ends with 7", "ends with 7."},
@@ -96,7 +99,8 @@ TEST(MessageBox, ShowsAWordTooLongForItCutInItsMiddle)
         {"short words stay", QStringLiteral("'12,5' is not a valid floating point value"),
          QStringLiteral("'12,5' is not a valid floating point value")},
         {"a pasted answer of a million digits", QStringLiteral("'") + digits + QStringLiteral("' is not a valid value"),
-         QStringLiteral("'") + QString(38, u'7') + ellipsis + QString(39, u'7') + QStringLiteral("' is not a valid value")},
+         QStringLiteral("'") + QString(38, u'7') + ellipsis + QString(39, u'7')
+             + QStringLiteral("' is not a valid value")},
         {"line breaks are kept", QStringLiteral("a\n\nb"), QStringLiteral("a\n\nb")},
         {"a long text of short words is cut at its end", QStringLiteral("word ").repeated(400),
          QStringLiteral("word ").repeated(400).left(999) + ellipsis},
@@ -126,7 +130,8 @@ TEST(MessageBox, StaysWhollyOnTheScreen)
                 label = l->text();
         box->close();
     });
-    ShowErrorBox(QStringLiteral("'") + QString(1'000'000, u'7') + QStringLiteral("' is not a valid floating point value"));
+    ShowErrorBox(QStringLiteral("'") + QString(1'000'000, u'7')
+                 + QStringLiteral("' is not a valid floating point value"));
     ocktest::InstallFailingBoxHook();
     ASSERT_FALSE(seen.isNull()) << "no box was shown";
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(seen))

@@ -2,8 +2,8 @@
 // The software Extended type against the x87 hardware, bit for bit, where
 // long double is the x87 type; and the decimal conversions and Round against
 // glibc's strtold, printf and nearbyintl there.
-#include "Conversions.h"
 #include "Extended.h"
+#include "Conversions.h"
 #include "Round.h"
 #include "TestSupport.h"
 
@@ -35,10 +35,14 @@ TSoftExtended ToSoft(long double x)
 {
     const TExtendedParts p = Decompose(x);
     switch (p.kind) {
-    case TExtendedKind::NaN: return TSoftExtended(std::nan(""));
-    case TExtendedKind::Infinite: return TSoftExtended(p.negative ? -HUGE_VAL : HUGE_VAL);
-    case TExtendedKind::Zero: return TSoftExtended(p.negative ? -0.0 : 0.0);
-    case TExtendedKind::Finite: break;
+    case TExtendedKind::NaN:
+        return TSoftExtended(std::nan(""));
+    case TExtendedKind::Infinite:
+        return TSoftExtended(p.negative ? -HUGE_VAL : HUGE_VAL);
+    case TExtendedKind::Zero:
+        return TSoftExtended(p.negative ? -0.0 : 0.0);
+    case TExtendedKind::Finite:
+        break;
     }
     return ComposeSoft(p.negative, p.significand, 0, false, p.exponent);
 }
@@ -65,8 +69,7 @@ Extended ToExtendedFromSoft(TSoftExtended x)
 #endif
 }
 
-template <class Other>
-bool SameBits(long double hardware, Other other)
+template <class Other> bool SameBits(long double hardware, Other other)
 {
     const TExtendedParts h = Decompose(hardware), s = Decompose(other);
     if (h.kind == TExtendedKind::NaN || s.kind == TExtendedKind::NaN)
@@ -87,16 +90,21 @@ std::string Show(long double x)
 // sampling's own operands.
 class Operands {
 public:
-    explicit Operands(std::uint64_t seed) : random_(seed) {}
+    explicit Operands(std::uint64_t seed) : random_(seed) { }
 
     long double Next()
     {
         switch (Pick(8)) {
-        case 0: return Integer();
-        case 1: return Integer() / 2.0L;
-        case 2: return Sampling();
-        case 3: return Value(-16000, 16000);
-        default: return Value(-45, 45);
+        case 0:
+            return Integer();
+        case 1:
+            return Integer() / 2.0L;
+        case 2:
+            return Sampling();
+        case 3:
+            return Value(-16000, 16000);
+        default:
+            return Value(-45, 45);
         }
     }
 
@@ -118,9 +126,12 @@ public:
     {
         static const double typed[] = {2.4, 5.6, 3.2, 3.36, 4.32, 4.8, 6.4, 6.72, 7.2, 7.84};
         switch (Pick(3)) {
-        case 0: return 63.0L * static_cast<long double>(Pick(16));
-        case 1: return typed[Pick(10)] / 2;
-        default: return (200 + static_cast<double>(Pick(601))) / 100 / 2;
+        case 0:
+            return 63.0L * static_cast<long double>(Pick(16));
+        case 1:
+            return typed[Pick(10)] / 2;
+        default:
+            return (200 + static_cast<double>(Pick(601))) / 100 / 2;
         }
     }
 
@@ -149,7 +160,8 @@ std::string PrintfGeneral(long double x)
         digits.pop_back();
     std::string out = x < 0 ? "-" : "";
     if (exponent < -4 || exponent >= 15)
-        return out + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" + std::to_string(exponent);
+        return out + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E"
+               + std::to_string(exponent);
     if (exponent < 0)
         return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
@@ -161,7 +173,7 @@ std::string PrintfGeneral(long double x)
 // printf and strtold in the C locale whatever the environment's.
 class CLocale {
 public:
-    CLocale() : locale_(newlocale(LC_ALL_MASK, "C", nullptr)), previous_(uselocale(locale_)) {}
+    CLocale() : locale_(newlocale(LC_ALL_MASK, "C", nullptr)), previous_(uselocale(locale_)) { }
     ~CLocale()
     {
         uselocale(previous_);
@@ -211,8 +223,8 @@ TEST(TSoftExtended, ComputesWhatTheX87Computes)
         check(std::memcmp(&d, &sd, sizeof d) == 0, "to double", a, a, d);
         check(SameBits(static_cast<long double>(d), TSoftExtended(d)), "from double", d, d, d);
         if (std::fabs(a) < 9.2e18L)
-            check(Round(AsExtended(a)) == static_cast<std::int64_t>(std::nearbyint(a)),
-                  "Round", a, a, std::nearbyint(a));
+            check(Round(AsExtended(a)) == static_cast<std::int64_t>(std::nearbyint(a)), "Round", a, a,
+                  std::nearbyint(a));
         // Converted only where the integer holds it: anything else is undefined.
         const long double whole = operands.Pick(2) ? operands.Next() / 1e-10L : a;
         if (std::fabs(whole) < 9e18L) {
@@ -255,8 +267,9 @@ TEST(TSoftExtended, DecimalConversionsAreGlibcs)
         // Exponents out to the ends of the type now and then; those cost the
         // most big-integer work.
         if (operands.Pick(3) == 0)
-            text += "e" + std::to_string(operands.Pick(20) == 0 ? static_cast<int>(operands.Pick(9901)) - 4950
-                                                                : static_cast<int>(operands.Pick(81)) - 40);
+            text += "e"
+                    + std::to_string(operands.Pick(20) == 0 ? static_cast<int>(operands.Pick(9901)) - 4950
+                                                            : static_cast<int>(operands.Pick(81)) - 40);
         const long double expected = std::strtold(text.c_str(), nullptr);
         if (std::isinf(expected) || (expected != 0 && std::fabs(expected) < LDBL_MIN))
             continue;
@@ -294,7 +307,8 @@ TEST(TSoftExtended, SinesGiveTheHardwaresSignal)
     }
     for (int x = 0; x < 320; ++x)
         EXPECT_EQ(Round(AsExtended(2 * std::sin(static_cast<long double>(x) / 2.5L))),
-                  Round(ToExtendedFromSoft(2 * Sin(TSoftExtended(x) / 2.5)))) << "ripple at column " << x;
+                  Round(ToExtendedFromSoft(2 * Sin(TSoftExtended(x) / 2.5))))
+            << "ripple at column " << x;
     std::printf("%d of %d sines differ from glibc's at 64 bits\n", differentSines, 3 * 7 * 310);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Errors.h"
 #include "Image.h"
+#include "Errors.h"
 #include "Picture.h"
 #include "TestSupport.h"
 

@@ -3,12 +3,12 @@
 // refused with its name, or shown, within the time and memory stated here.
 // Before the limits, the same files took from 3 s to 68 s and up to 4 GB, or
 // never came back.
-#include "Errors.h"
 #include "Limits.h"
+#include "Errors.h"
+#include "HostileFiles.h"
 #include "Picture.h"
 #include "RichView.h"
 #include "RtfReader.h"
-#include "HostileFiles.h"
 #include "TestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -126,10 +126,7 @@ struct TLimitCase {
 };
 
 // A case shows as what it is, in the test list and in a failure, not as its bytes.
-void PrintTo(const TLimitCase& c, std::ostream* os)
-{
-    *os << c.what << " (" << c.file << ")";
-}
+void PrintTo(const TLimitCase& c, std::ostream* os) { *os << c.what << " (" << c.file << ")"; }
 
 // Expects work to throw an error of type E whose text names the file and holds every part.
 template <class E>
@@ -147,10 +144,7 @@ std::function<void(const QString&)> Refused(std::function<void(const QString&)> 
     };
 }
 
-void ReadPicture(const QString& path)
-{
-    (void)ReadPictureFile(path);
-}
+void ReadPicture(const QString& path) { (void)ReadPictureFile(path); }
 
 const TLimitCase LimitCases[] = {
     {"a valid 7000 x 5000 JPEG", "Page2Image.jpg",
@@ -159,8 +153,8 @@ const TLimitCase LimitCases[] = {
          image.fill(128);
          ocktest::WriteFile(path, ocktest::Encoded(image, "jpeg"));
      },
-     Refused<EInvalidGraphic>(ReadPicture, {QStringLiteral("is too large: 7000 x 5000 pixels"),
-                                            QStringLiteral("32 megapixels")}),
+     Refused<EInvalidGraphic>(ReadPicture,
+                              {QStringLiteral("is too large: 7000 x 5000 pixels"), QStringLiteral("32 megapixels")}),
      0.5, 40},
     {"a JPEG with a scan repeated 20000 times", "Page2Image.jpg",
      [](const QString& path) { ocktest::WriteFile(path, ocktest::JpegWithScans(20000)); },
@@ -192,8 +186,8 @@ const TLimitCase LimitCases[] = {
      },
      10, 500},
     {"a page text of one unbroken word of 1 MB", "страница 2.rtf",
-     [](const QString& path) { ocktest::WriteFile(path, "{\\rtf1 " + QByteArray(1'000'000, 'a') + "}"); },
-     ShowPage, 10, 200},
+     [](const QString& path) { ocktest::WriteFile(path, "{\\rtf1 " + QByteArray(1'000'000, 'a') + "}"); }, ShowPage, 10,
+     200},
     {"5 MB of random bytes as a page text", "страница 2.rtf",
      [](const QString& path) { ocktest::WriteFile(path, RandomBytes(5'000'000)); },
      Refused<EFOpenError>(ShowPage, {QStringLiteral("not RTF"), QStringLiteral("256 KB")}), 0.5, 40},
@@ -207,7 +201,7 @@ const TLimitCase LimitCases[] = {
      Refused<EFOpenError>(ShowPage, {QStringLiteral("larger than 64 MB")}), 0.5, 40},
 };
 
-class Limits : public ::testing::TestWithParam<TLimitCase> {};
+class Limits : public ::testing::TestWithParam<TLimitCase> { };
 
 TEST_P(Limits, RefusedOrShownWithinItsTimeAndMemory)
 {
@@ -246,7 +240,8 @@ TEST(Limits, TheReadmeStatesThem)
         QStringLiteral("| Page text or question file | %1 MB").arg(limits::MaxTextFileBytes / limits::MiB),
         QStringLiteral("(shown as plain text) | %1 KB |").arg(limits::MaxPlainTextBytes / 1024),
         QStringLiteral("| Picture file | %1 MB |").arg(limits::MaxPictureFileBytes / limits::MiB),
-        QStringLiteral("| One picture, file or embedded | %1 megapixels").arg(limits::MaxPicturePixels / limits::Megapixel),
+        QStringLiteral("| One picture, file or embedded | %1 megapixels")
+            .arg(limits::MaxPicturePixels / limits::Megapixel),
         QStringLiteral("| Scans of a progressive JPEG | %1 ").arg(limits::MaxJpegScans),
         QStringLiteral("| Pictures embedded in one page text | %1, and %2 megapixels together |")
             .arg(limits::MaxPagePictures)

@@ -136,9 +136,8 @@ TEST(RtfReader, ALongRunWithoutABreakGetsPlacesToBreak)
     ASSERT_EQ(at, most);
     EXPECT_EQ(shown.count(zwsp), 1);
     // Nothing is lost or changed but the added break.
-    EXPECT_EQ(QString(shown).remove(zwsp),
-              QString(most - 10, u'a') + QString(5, u'b') + QChar(0xA0) + QString(most, u'c') + QStringLiteral(" next ")
-                  + QString(most, u'd'));
+    EXPECT_EQ(QString(shown).remove(zwsp), QString(most - 10, u'a') + QString(5, u'b') + QChar(0xA0)
+                                               + QString(most, u'c') + QStringLiteral(" next ") + QString(most, u'd'));
 
     // A paragraph starts a new run; a surrogate pair is never split.
     const QByteArray pair = "\\u-10179?\\u-8704?"; // U+1F600
@@ -165,10 +164,7 @@ TEST(RtfReader, HexEscapesInTheDocumentCodePage)
     EXPECT_EQ(notes.HighBytesByCodePage.value(1251), 6);
 }
 
-TEST(RtfReader, RawHighBytesAreReadToo)
-{
-    EXPECT_EQ(Read("{\\rtf1 \xCE\xD6\xCA}"), QStringLiteral("ОЦК"));
-}
+TEST(RtfReader, RawHighBytesAreReadToo) { EXPECT_EQ(Read("{\\rtf1 \xCE\xD6\xCA}"), QStringLiteral("ОЦК")); }
 
 TEST(RtfReader, CyrillicIsTheDefaultCodePage)
 {
@@ -216,8 +212,7 @@ TEST(RtfReader, SurrogatePairs)
 
 TEST(RtfReader, Escapes)
 {
-    EXPECT_EQ(Read("{\\rtf1 a\\\\b\\{c\\}d\\~e\\-f\\_g}"),
-              QStringLiteral("a\\b{c}d\u00A0e\u00ADf\u2011g"));
+    EXPECT_EQ(Read("{\\rtf1 a\\\\b\\{c\\}d\\~e\\-f\\_g}"), QStringLiteral("a\\b{c}d\u00A0e\u00ADf\u2011g"));
     EXPECT_EQ(Read("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}"),
               QStringLiteral("\u2014\u2013\u2022\u2018\u2019\u201C\u201D"));
 }
@@ -233,8 +228,8 @@ TEST(RtfReader, ParagraphsLinesTabs)
 {
     QTextDocument doc;
     ReadRtf("{\\rtf1 one\\par two\\line three\\tab four\\par\r\nfive}", doc);
-    EXPECT_EQ(Blocks(doc), (QStringList{QStringLiteral("one"), QStringLiteral("two\u2028three\tfour"),
-                                        QStringLiteral("five")}));
+    EXPECT_EQ(Blocks(doc),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two\u2028three\tfour"), QStringLiteral("five")}));
     ReadRtf("{\\rtf1 a\\\nb}", doc);
     EXPECT_EQ(Blocks(doc), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
@@ -357,14 +352,13 @@ TEST(RtfReader, LastParagraphKeepsFormattingOfAGroupThatClosed)
 
 TEST(RtfReader, DestinationsThatAreNotShown)
 {
-    const QString text = Read(
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
-        "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}{\\*\\generator G;}"
-        "{\\header H}{\\footer F}{\\*\\unknownthing U}{\\*\\b B}"
-        "a{\\footnote N}b{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}"
-        "{\\field{\\fldinst PAGE}{\\fldrslt 7}}{\\pn\\pnlvlblt{\\pntxtb X}}{\\pntext 1.\\tab}c"
-        "{\\*\\bkmkstart mark}{\\*\\bkmkend mark}{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}}}"
-        "{\\*\\shppict{\\pict\\wmetafile8 00}}{\\nonshppict{\\pict\\wmetafile8 00}}d}");
+    const QString text = Read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
+                              "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}{\\*\\generator G;}"
+                              "{\\header H}{\\footer F}{\\*\\unknownthing U}{\\*\\b B}"
+                              "a{\\footnote N}b{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}"
+                              "{\\field{\\fldinst PAGE}{\\fldrslt 7}}{\\pn\\pnlvlblt{\\pntxtb X}}{\\pntext 1.\\tab}c"
+                              "{\\*\\bkmkstart mark}{\\*\\bkmkend mark}{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}}}"
+                              "{\\*\\shppict{\\pict\\wmetafile8 00}}{\\nonshppict{\\pict\\wmetafile8 00}}d}");
     EXPECT_EQ(text, QStringLiteral("ablink71.\tcd"));
 }
 
@@ -384,8 +378,8 @@ TEST(RtfReader, PngPictureIsShownAtItsGoalSize)
     const QByteArray png = PngBytes(20, 10);
     QTextDocument doc;
     TRtfNotes notes;
-    ReadRtf("{\\rtf1 before{\\pict\\pngblip\\picw20\\pich10\\picwgoal600\\pichgoal300\\picscalex50 " + png.toHex() +
-                "}after{\\pict\\wmetafile8\\picw10\\pich10 0102}}",
+    ReadRtf("{\\rtf1 before{\\pict\\pngblip\\picw20\\pich10\\picwgoal600\\pichgoal300\\picscalex50 " + png.toHex()
+                + "}after{\\pict\\wmetafile8\\picw10\\pich10 0102}}",
             doc, &notes);
     EXPECT_EQ(notes.PicturesShown, 1);
     EXPECT_EQ(notes.PicturesLeftOut, 1);
@@ -412,8 +406,10 @@ TEST(RtfReader, PicturesAreDecodedAtTheirShownSizeWithinTheLimits)
     const QByteArray png = PngBytes(400, 200);
     QTextDocument doc;
     TRtfNotes notes;
-    ReadRtf("{\\rtf1 {\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + png.toHex() + "}"
-            "{\\pict\\jpegblip " + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}}",
+    ReadRtf("{\\rtf1 {\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + png.toHex()
+                + "}"
+                  "{\\pict\\jpegblip "
+                + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}}",
             doc, &notes);
     EXPECT_EQ(notes.PicturesShown, 1);
     EXPECT_EQ(notes.PicturesLeftOut, 1);

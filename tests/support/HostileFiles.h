@@ -51,8 +51,9 @@ inline QByteArray JpegWithScans(int scans)
         const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
         if (marker == 0xD9)
             break;
-        const qsizetype next = i + 2 + ((qsizetype(static_cast<unsigned char>(jpeg[i + 2])) << 8) |
-                                        static_cast<unsigned char>(jpeg[i + 3]));
+        const qsizetype next
+            = i + 2
+              + ((qsizetype(static_cast<unsigned char>(jpeg[i + 2])) << 8) | static_cast<unsigned char>(jpeg[i + 3]));
         if (marker != 0xDA) {
             i = next;
             continue;

@@ -12,8 +12,8 @@ namespace ocktest {
 
 struct TProgramRun {
     int ExitCode = -1; // -1 also when the program is missing, crashed or did not finish
-    QString Out;       // standard output, as UTF-8
-    QString Err;       // standard error, as UTF-8
+    QString Out; // standard output, as UTF-8
+    QString Err; // standard error, as UTF-8
 };
 
 // Runs the program the build makes at pathInBuild ("ocklab-lint",

@@ -21,12 +21,23 @@ constexpr qsizetype ShownBytes = 256;
 void PrintEscaped(char32_t c, std::ostream& os, bool bytes)
 {
     switch (c) {
-    case U'"': os << "\\\""; return;
-    case U'\\': os << "\\\\"; return;
-    case U'\n': os << "\\n"; return;
-    case U'\r': os << "\\r"; return;
-    case U'\t': os << "\\t"; return;
-    default: break;
+    case U'"':
+        os << "\\\"";
+        return;
+    case U'\\':
+        os << "\\\\";
+        return;
+    case U'\n':
+        os << "\\n";
+        return;
+    case U'\r':
+        os << "\\r";
+        return;
+    case U'\t':
+        os << "\\t";
+        return;
+    default:
+        break;
     }
     char code[12];
     if (c < 0x20 || c == 0x7F || (bytes && c >= 0x80))
@@ -43,11 +54,16 @@ void PrintEscaped(char32_t c, std::ostream& os, bool bytes)
 const char* SpecName(QColor::Spec spec)
 {
     switch (spec) {
-    case QColor::Hsv: return "HSV";
-    case QColor::Cmyk: return "CMYK";
-    case QColor::Hsl: return "HSL";
-    case QColor::ExtendedRgb: return "extended RGB";
-    default: return nullptr;
+    case QColor::Hsv:
+        return "HSV";
+    case QColor::Cmyk:
+        return "CMYK";
+    case QColor::Hsl:
+        return "HSL";
+    case QColor::ExtendedRgb:
+        return "extended RGB";
+    default:
+        return nullptr;
     }
 }
 
@@ -86,15 +102,9 @@ void PrintTo(const QRect& rect, std::ostream* os)
     *os << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height() << ')';
 }
 
-void PrintTo(const QSize& size, std::ostream* os)
-{
-    *os << "QSize(" << size.width() << ", " << size.height() << ')';
-}
+void PrintTo(const QSize& size, std::ostream* os) { *os << "QSize(" << size.width() << ", " << size.height() << ')'; }
 
-void PrintTo(const QPoint& point, std::ostream* os)
-{
-    *os << "QPoint(" << point.x() << ", " << point.y() << ')';
-}
+void PrintTo(const QPoint& point, std::ostream* os) { *os << "QPoint(" << point.x() << ", " << point.y() << ')'; }
 
 void PrintTo(const QColor& colour, std::ostream* os)
 {
@@ -122,7 +132,4 @@ void PrintTo(const QImage& image, std::ostream* os)
     *os << "QImage(" << image.width() << 'x' << image.height() << ", " << (format ? format : "?") << ')';
 }
 
-std::ostream& operator<<(std::ostream& os, const QString& text)
-{
-    return os << text.toStdString();
-}
+std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }

@@ -27,9 +27,7 @@ namespace ocktest {
 // The suite's standing rule: a box no test asked for is a failure (and never blocks).
 inline void InstallFailingBoxHook()
 {
-    ock::SetBoxHook([](ock::TBoxKind, const QString& text) {
-        ADD_FAILURE() << "unexpected box: " << text;
-    });
+    ock::SetBoxHook([](ock::TBoxKind, const QString& text) { ADD_FAILURE() << "unexpected box: " << text; });
 }
 
 // Records the boxes shown while it lives.

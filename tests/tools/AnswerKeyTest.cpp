@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace ock;
@@ -28,8 +27,8 @@ TEST(AnswerKey, IsTheLessonsKey)
         int answer;
         double points;
     } expected[QuestionCount] = {
-        {1, 0.5}, {2, 1}, {3, 1}, {1, 1},   {5, 1}, {3, 0.5}, {1, 0.5}, {2, 1},
-        {2, 0.5}, {2, 0.5}, {3, 0.5}, {1, 1}, {2, 1}, {2, 1}, {1, 1},
+        {1, 0.5}, {2, 1},   {3, 1},   {1, 1}, {5, 1}, {3, 0.5}, {1, 0.5}, {2, 1},
+        {2, 0.5}, {2, 0.5}, {3, 0.5}, {1, 1}, {2, 1}, {2, 1},   {1, 1},
     };
     double total = 0;
     for (int q = 1; q <= QuestionCount; ++q) {

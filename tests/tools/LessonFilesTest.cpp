@@ -43,7 +43,8 @@ QList<QByteArray> Convert(const QStringList& sources, ocktest::TProgramRun* run 
     QDir().mkpath(src);
     for (qsizetype i = 0; i < sources.size(); ++i)
         ocktest::WriteFile(QStringLiteral("%1/case %2.txt").arg(src).arg(i, 2, 10, QChar(u'0')), sources[i].toUtf8());
-    const ocktest::TProgramRun result = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src, QStringLiteral("--out"), dir.path()});
+    const ocktest::TProgramRun result
+        = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src, QStringLiteral("--out"), dir.path()});
     if (run)
         *run = result;
     QList<QByteArray> out;
@@ -87,10 +88,10 @@ const struct {
     const char* path;
     QSize size;
 } WindowBackgrounds[] = {
-    {"forms/FoneImage.jpg", QSize(641, 461)},       // the main window, one column to spare
+    {"forms/FoneImage.jpg", QSize(641, 461)}, // the main window, one column to spare
     {"forms/EnterSignalFone.jpg", QSize(495, 209)}, // the signal window; its last row is cut off
-    {"forms/AChHFone.jpg", QSize(580, 266)},        // the frequency-response and amplitude windows
-    {"forms/ErrorFone.jpg", QSize(327, 292)},       // the reception-path window; its last row is cut off
+    {"forms/AChHFone.jpg", QSize(580, 266)}, // the frequency-response and amplitude windows
+    {"forms/ErrorFone.jpg", QSize(327, 292)}, // the reception-path window; its last row is cut off
 };
 
 QImage ReadJpeg(const QString& path)
@@ -123,8 +124,7 @@ struct Stats {
 };
 
 // Over the pixels of rect that keep(x, y) accepts.
-template <typename Keep>
-Stats Measure(const QImage& image, QRect rect, Keep keep)
+template <typename Keep> Stats Measure(const QImage& image, QRect rect, Keep keep)
 {
     Stats s;
     double step = 0;
@@ -175,7 +175,8 @@ TEST(LessonTexts, CommittedRtfIsWhatTheSourcesGive)
     ASSERT_TRUE(sources.contains(QStringLiteral("страница 2.txt")));
 
     QTemporaryDir out;
-    const ocktest::TProgramRun run = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src.path(), QStringLiteral("--out"), out.path()});
+    const ocktest::TProgramRun run
+        = RunTool("ocklab-lessongen", {QStringLiteral("--src"), src.path(), QStringLiteral("--out"), out.path()});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     for (const QString& source : sources) {
         const QString rtfName = QFileInfo(source).completeBaseName() + QStringLiteral(".rtf");
@@ -434,7 +435,8 @@ TEST(LessonPictures, CommittedPicturesAreWhatTheGeneratorDraws)
                     for (int x = tx; x < std::min(tx + tile, fresh.width()); ++x) {
                         const QRgb a = fresh.pixel(x, y);
                         const QRgb c = committed.pixel(x, y);
-                        tileDiff += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c));
+                        tileDiff += std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c))
+                                    + std::abs(qBlue(a) - qBlue(c));
                         ++count;
                     }
                 }

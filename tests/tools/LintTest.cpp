@@ -37,8 +37,8 @@ TLintRun RunLint(const QStringList& args)
 
 QByteArray Rtf(const QByteArray& body)
 {
-    return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\r\n\\f0\\fs24 " + body +
-           "\\par\r\n}\r\n";
+    return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\r\n\\f0\\fs24 " + body
+           + "\\par\r\n}\r\n";
 }
 
 // A question offering answers 1 to 5.
@@ -57,7 +57,8 @@ public:
     {
         EXPECT_TRUE(dir_.isValid());
         for (int page = 1; page <= PageCount; ++page)
-            ocktest::WriteFile(Path(PageFileName(page)), page == PageCount ? QuestionRtf(1) : Rtf("Page " + QByteArray::number(page)));
+            ocktest::WriteFile(Path(PageFileName(page)),
+                               page == PageCount ? QuestionRtf(1) : Rtf("Page " + QByteArray::number(page)));
         for (int question = 2; question <= QuestionCount; ++question)
             ocktest::WriteFile(Path(QuestionFileName(question)), QuestionRtf(question));
         for (const TPicturePlace& place : PagePicturePlaces())
@@ -99,9 +100,10 @@ TEST(Lint, MissingFilesAreErrors)
     lesson.Remove(QStringLiteral("Page13UpImage.jpg"));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Lines, (QStringList{lesson.Line(PageFileName(5), QStringLiteral("error: is missing")),
-                                      lesson.Line(QuestionFileName(9), QStringLiteral("error: is missing")),
-                                      lesson.Line(QStringLiteral("Page13UpImage.jpg"), QStringLiteral("error: is missing"))}));
+    EXPECT_EQ(run.Lines,
+              (QStringList{lesson.Line(PageFileName(5), QStringLiteral("error: is missing")),
+                           lesson.Line(QuestionFileName(9), QStringLiteral("error: is missing")),
+                           lesson.Line(QStringLiteral("Page13UpImage.jpg"), QStringLiteral("error: is missing"))}));
     EXPECT_TRUE(run.Err.contains(QStringLiteral("3 error(s), 0 warning(s)"))) << run.Err;
 }
 
@@ -113,10 +115,12 @@ TEST(Lint, NearNamesAreNamedInTheError)
     lesson.Rename(PageFileName(3), QStringLiteral("cтpаница  3.rtf"));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_TRUE(run.Lines.contains(lesson.Line(PageFileName(3),
+    EXPECT_TRUE(run.Lines.contains(lesson.Line(
+        PageFileName(3),
         QStringLiteral("error: is missing: \"cтpаница  3.rtf\" stands there; the program opens the exact name"))))
         << run.Lines.join(u'\n');
-    EXPECT_TRUE(run.Lines.contains(lesson.Line(QStringLiteral("Page1Image.jpg"),
+    EXPECT_TRUE(run.Lines.contains(lesson.Line(
+        QStringLiteral("Page1Image.jpg"),
         QStringLiteral("error: is missing: \"page1image.JPEG\" stands there; the program opens the exact name"))))
         << run.Lines.join(u'\n');
     // The near names are not reported a second time as unused.
@@ -128,8 +132,8 @@ TEST(Lint, NamesInADosCodePageAreRecognised)
     LessonFolder lesson;
     lesson.Remove(QuestionFileName(4));
     // "вопрос 4.rtf" in code page 866, as an archive from Windows unpacks it.
-    const std::filesystem::path dos = std::filesystem::path(QFile::encodeName(lesson.Folder()).toStdString()) /
-                                      std::string("\xA2\xAE\xAF\xE0\xAE\xE1 4.rtf");
+    const std::filesystem::path dos = std::filesystem::path(QFile::encodeName(lesson.Folder()).toStdString())
+                                      / std::string("\xA2\xAE\xAF\xE0\xAE\xE1 4.rtf");
     std::ofstream(dos, std::ios::binary) << QuestionRtf(4).toStdString();
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
@@ -154,8 +158,7 @@ TEST(Lint, UnreadableFiles)
     EXPECT_EQ(run.Lines[1], lesson.Line(PageFileName(8), QStringLiteral("error: is a folder, not a file")));
     EXPECT_TRUE(run.Lines[2].startsWith(lesson.Line(QStringLiteral("Page7Image.jpg"), QStringLiteral("error: "))))
         << run.Lines[2];
-    EXPECT_TRUE(run.Lines[2].contains(QStringLiteral("Picture \"Page7Image.jpg\" cannot be read")))
-        << run.Lines[2];
+    EXPECT_TRUE(run.Lines[2].contains(QStringLiteral("Picture \"Page7Image.jpg\" cannot be read"))) << run.Lines[2];
 }
 
 // A pipe or a device in the folder is named, never waited on or read for ever.
@@ -170,11 +173,13 @@ TEST(Lint, FilesThatAreNotRegularFiles)
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
     const QString reason = QStringLiteral("It is not a regular file but a pipe, a device or a socket");
-    EXPECT_EQ(run.Lines, (QStringList{
-                             lesson.Line(PageFileName(2), QStringLiteral("error: Cannot open file \"%1\". %2").arg(PageFileName(2), reason)),
-                             lesson.Line(QStringLiteral("Page3Image.jpg"),
-                                         QStringLiteral("error: Cannot open file \"Page3Image.jpg\". %1").arg(reason)),
-                         }))
+    EXPECT_EQ(run.Lines,
+              (QStringList{
+                  lesson.Line(PageFileName(2),
+                              QStringLiteral("error: Cannot open file \"%1\". %2").arg(PageFileName(2), reason)),
+                  lesson.Line(QStringLiteral("Page3Image.jpg"),
+                              QStringLiteral("error: Cannot open file \"Page3Image.jpg\". %1").arg(reason)),
+              }))
         << run.Lines.join(u'\n');
 #else
     GTEST_SKIP() << "no named pipes here";
@@ -190,18 +195,23 @@ TEST(Lint, TextsOverTheLimits)
     const QByteArray png = ocktest::Encoded(QImage(2, 2, QImage::Format_RGB32), "png");
     const QByteArray picture = "{\\pict\\pngblip " + png.toHex() + "}";
     ocktest::WriteFile(lesson.Path(PageFileName(4)), Rtf(picture.repeated(limits::MaxPagePictures + 1)));
-    ocktest::WriteFile(lesson.Path(PageFileName(5)), Rtf("x{\\pict\\jpegblip " + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}"));
+    ocktest::WriteFile(lesson.Path(PageFileName(5)),
+                       Rtf("x{\\pict\\jpegblip " + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}"));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
     const QStringList expected{
-        lesson.Line(PageFileName(2), QStringLiteral("error: Cannot open file \"%1\". It is not RTF, and larger than 256 KB, "
-                                                    "the most shown as plain text").arg(PageFileName(2))),
+        lesson.Line(PageFileName(2),
+                    QStringLiteral("error: Cannot open file \"%1\". It is not RTF, and larger than 256 KB, "
+                                   "the most shown as plain text")
+                        .arg(PageFileName(2))),
         lesson.Line(PageFileName(3), QStringLiteral("warning: has text of more than 1000 characters without a space; "
                                                     "the page breaks its lines anyway, at 2 place(s)")),
-        lesson.Line(PageFileName(4), QStringLiteral("warning: 1 embedded picture(s) are not shown: a page text may hold at "
-                                                    "most 64 pictures of 64 megapixels together")),
-        lesson.Line(PageFileName(5), QStringLiteral("warning: 1 embedded picture(s) are not shown: a picture may have at most "
-                                                    "32 megapixels, 32 MB and 50 JPEG scans")),
+        lesson.Line(PageFileName(4),
+                    QStringLiteral("warning: 1 embedded picture(s) are not shown: a page text may hold at "
+                                   "most 64 pictures of 64 megapixels together")),
+        lesson.Line(PageFileName(5),
+                    QStringLiteral("warning: 1 embedded picture(s) are not shown: a picture may have at most "
+                                   "32 megapixels, 32 MB and 50 JPEG scans")),
     };
     EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n');
 }
@@ -219,13 +229,22 @@ TEST(Lint, TextsThatShowOtherwiseThanMeant)
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
     const QStringList expected{
-        lesson.Line(PageFileName(2), QStringLiteral("warning: does not start with {\\rtf: it is shown as plain Windows-1251 text")),
-        lesson.Line(PageFileName(3), QStringLiteral("warning: 2 group(s) opened with { are never closed with }: the file may be cut short")),
-        lesson.Line(PageFileName(4), QStringLiteral("warning: has text after the brace that closes the document; it is not shown")),
-        lesson.Line(PageFileName(5), QStringLiteral("warning: 3 letter(s) are read as Western (code page 1252), not Cyrillic: "
-                                                    "give their font \\fcharset204 or write them as \\u")),
-        lesson.Line(PageFileName(6), QStringLiteral("warning: uses code page 932, which the program does not know; its text is read as Windows-1251")),
-        lesson.Line(PageFileName(7), QStringLiteral("warning: 1 embedded picture(s) are not shown: only PNG and JPEG pictures are")),
+        lesson.Line(PageFileName(2),
+                    QStringLiteral("warning: does not start with {\\rtf: it is shown as plain Windows-1251 text")),
+        lesson.Line(
+            PageFileName(3),
+            QStringLiteral("warning: 2 group(s) opened with { are never closed with }: the file may be cut short")),
+        lesson.Line(PageFileName(4),
+                    QStringLiteral("warning: has text after the brace that closes the document; it is not shown")),
+        lesson.Line(PageFileName(5),
+                    QStringLiteral("warning: 3 letter(s) are read as Western (code page 1252), not Cyrillic: "
+                                   "give their font \\fcharset204 or write them as \\u")),
+        lesson.Line(
+            PageFileName(6),
+            QStringLiteral(
+                "warning: uses code page 932, which the program does not know; its text is read as Windows-1251")),
+        lesson.Line(PageFileName(7),
+                    QStringLiteral("warning: 1 embedded picture(s) are not shown: only PNG and JPEG pictures are")),
         lesson.Line(PageFileName(7), QStringLiteral("warning: shows no text")),
         lesson.Line(PageFileName(9), QStringLiteral("warning: shows no text")),
     };
@@ -243,13 +262,14 @@ TEST(Lint, QuestionsMustOfferTheKeysAnswer)
     ocktest::WriteFile(lesson.Path(QuestionFileName(3)), Rtf("Q\\line 1 - a\\line 2 - b\\line 3 - c"));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Lines,
-              (QStringList{lesson.Line(PageFileName(PageCount),
-                                       QStringLiteral("warning: question 1: the key takes answer 1, but no line of the text "
-                                                      "starts with \"1.\" or \"1)\"")),
-                           lesson.Line(QuestionFileName(5),
-                                       QStringLiteral("warning: question 5: the key takes answer 5, but no line of the text "
-                                                      "starts with \"5.\" or \"5)\""))}))
+    EXPECT_EQ(
+        run.Lines,
+        (QStringList{lesson.Line(PageFileName(PageCount),
+                                 QStringLiteral("warning: question 1: the key takes answer 1, but no line of the text "
+                                                "starts with \"1.\" or \"1)\"")),
+                     lesson.Line(QuestionFileName(5),
+                                 QStringLiteral("warning: question 5: the key takes answer 5, but no line of the text "
+                                                "starts with \"5.\" or \"5)\""))}))
         << run.Lines.join(u'\n');
 }
 
@@ -281,9 +301,10 @@ TEST(Lint, UnusedFilesAreNotesOnly)
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Lines.size(), 2) << run.Lines.join(u'\n');
-    EXPECT_TRUE(run.Lines.contains(lesson.Line(QuestionFileName(1),
-        QStringLiteral("note: is never shown: question 1 is the text of \"страница 18.rtf\""))));
-    EXPECT_TRUE(run.Lines.contains(lesson.Line(QStringLiteral("Page8Image.jpg"), QStringLiteral("note: is not used by the lesson"))));
+    EXPECT_TRUE(run.Lines.contains(lesson.Line(
+        QuestionFileName(1), QStringLiteral("note: is never shown: question 1 is the text of \"страница 18.rtf\""))));
+    EXPECT_TRUE(run.Lines.contains(
+        lesson.Line(QStringLiteral("Page8Image.jpg"), QStringLiteral("note: is not used by the lesson"))));
 }
 
 TEST(Lint, PrintsTheTextOfAFile)

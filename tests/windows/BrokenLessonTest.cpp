@@ -10,8 +10,8 @@
 #include "EnterSignalUnit.h"
 #include "ErrorUnit.h"
 #include "MainUnit.h"
-#include "Screen.h"
 #include "ProgramSupport.h"
+#include "Screen.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -36,31 +36,41 @@ using namespace ock;
 namespace {
 
 enum class TDamage {
-    ZeroBytes,     // saved over by a crashed editor
-    HalfCut,       // copy cut off halfway
-    HeaderCut,     // copy cut off within the first bytes
-    Garbage,       // another file under this name (binary with a little text)
-    PlainText,     // a text note saved under a picture's name
-    Folder,        // a folder where the file should be
-    Unreadable,    // no read permission
+    ZeroBytes, // saved over by a crashed editor
+    HalfCut, // copy cut off halfway
+    HeaderCut, // copy cut off within the first bytes
+    Garbage, // another file under this name (binary with a little text)
+    PlainText, // a text note saved under a picture's name
+    Folder, // a folder where the file should be
+    Unreadable, // no read permission
     Missing,
-    Pipe,          // a named pipe no one writes to: opening it waits for ever
+    Pipe, // a named pipe no one writes to: opening it waits for ever
     EndlessDevice, // a link to /dev/zero: reading it never ends
 };
 
 const char* DamageName(TDamage d)
 {
     switch (d) {
-    case TDamage::ZeroBytes: return "ZeroBytes";
-    case TDamage::HalfCut: return "HalfCut";
-    case TDamage::HeaderCut: return "HeaderCut";
-    case TDamage::Garbage: return "Garbage";
-    case TDamage::PlainText: return "PlainText";
-    case TDamage::Folder: return "Folder";
-    case TDamage::Unreadable: return "Unreadable";
-    case TDamage::Missing: return "Missing";
-    case TDamage::Pipe: return "Pipe";
-    case TDamage::EndlessDevice: return "EndlessDevice";
+    case TDamage::ZeroBytes:
+        return "ZeroBytes";
+    case TDamage::HalfCut:
+        return "HalfCut";
+    case TDamage::HeaderCut:
+        return "HeaderCut";
+    case TDamage::Garbage:
+        return "Garbage";
+    case TDamage::PlainText:
+        return "PlainText";
+    case TDamage::Folder:
+        return "Folder";
+    case TDamage::Unreadable:
+        return "Unreadable";
+    case TDamage::Missing:
+        return "Missing";
+    case TDamage::Pipe:
+        return "Pipe";
+    case TDamage::EndlessDevice:
+        return "EndlessDevice";
     }
     return "?";
 }
@@ -113,11 +123,21 @@ protected:
             out.write(bytes);
         };
         switch (damage) {
-        case TDamage::ZeroBytes: write({}); break;
-        case TDamage::HalfCut: write(original.left(original.size() / 2)); break;
-        case TDamage::HeaderCut: write(original.left(40)); break;
-        case TDamage::Garbage: write(Garbage()); break;
-        case TDamage::PlainText: write("This picture is still being drawn.\r\n"); break;
+        case TDamage::ZeroBytes:
+            write({});
+            break;
+        case TDamage::HalfCut:
+            write(original.left(original.size() / 2));
+            break;
+        case TDamage::HeaderCut:
+            write(original.left(40));
+            break;
+        case TDamage::Garbage:
+            write(Garbage());
+            break;
+        case TDamage::PlainText:
+            write("This picture is still being drawn.\r\n");
+            break;
         case TDamage::Folder:
             EXPECT_TRUE(QFile::remove(path));
             EXPECT_TRUE(QDir().mkpath(path));
@@ -134,7 +154,9 @@ protected:
             if (QFile probe(path); probe.open(QIODevice::ReadOnly))
                 return false;
             break;
-        case TDamage::Missing: EXPECT_TRUE(QFile::remove(path)); break;
+        case TDamage::Missing:
+            EXPECT_TRUE(QFile::remove(path));
+            break;
         case TDamage::Pipe:
 #ifdef Q_OS_UNIX
             EXPECT_TRUE(QFile::remove(path));
@@ -202,12 +224,9 @@ struct TFailingCase {
     std::function<bool()> laterStepDone;
 };
 
-void PrintTo(const TFailingCase& c, std::ostream* os)
-{
-    *os << c.file << " " << DamageName(c.damage);
-}
+void PrintTo(const TFailingCase& c, std::ostream* os) { *os << c.file << " " << DamageName(c.damage); }
 
-class FailingFile : public BrokenLesson, public ::testing::WithParamInterface<TFailingCase> {};
+class FailingFile : public BrokenLesson, public ::testing::WithParamInterface<TFailingCase> { };
 
 TEST_P(FailingFile, OneBoxNamingTheFileThePageStopsTheProgramGoesOn)
 {
@@ -244,7 +263,8 @@ bool LowerPictureLoaded() { return !MainForm->ImagePicDown->Picture().isNull(); 
 // Page 3's lower picture stays in its control unless page 4 loads its own.
 bool Page4LowerPictureLoaded()
 {
-    return MainForm->ImagePicDown->Picture() != QImage(QStringLiteral("Page3Image.jpg")).convertToFormat(QImage::Format_RGB32);
+    return MainForm->ImagePicDown->Picture()
+           != QImage(QStringLiteral("Page3Image.jpg")).convertToFormat(QImage::Format_RGB32);
 }
 bool SamplesTaken() { return Signal->SampleCount != 0; }
 
@@ -265,12 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingCase{"Page3eImage.jpg", 3, TDamage::Garbage, "page 3 loads its lower picture", LowerPictureLoaded},
         TFailingCase{"Page3eImage.jpg", 3, TDamage::Folder, "page 3 loads its lower picture", LowerPictureLoaded},
         TFailingCase{"Page3eImage.jpg", 3, TDamage::Unreadable, "page 3 loads its lower picture", LowerPictureLoaded},
-        TFailingCase{"Page4UpImage.jpg", 4, TDamage::HeaderCut, "page 4 loads its lower picture", Page4LowerPictureLoaded},
+        TFailingCase{"Page4UpImage.jpg", 4, TDamage::HeaderCut, "page 4 loads its lower picture",
+                     Page4LowerPictureLoaded},
         TFailingCase{"Page6eImage.jpg", 6, TDamage::ZeroBytes, "page 6 takes the samples", SamplesTaken},
         TFailingCase{"Page6eImage.jpg", 6, TDamage::Folder, "page 6 takes the samples", SamplesTaken},
         TFailingCase{"Page6eImage.jpg", 6, TDamage::Unreadable, "page 6 takes the samples", SamplesTaken},
         TFailingCase{"Page3eImage.jpg", 3, TDamage::Pipe, "page 3 loads its lower picture", LowerPictureLoaded},
-        TFailingCase{"Page3eImage.jpg", 3, TDamage::EndlessDevice, "page 3 loads its lower picture", LowerPictureLoaded}),
+        TFailingCase{"Page3eImage.jpg", 3, TDamage::EndlessDevice, "page 3 loads its lower picture",
+                     LowerPictureLoaded}),
     [](const ::testing::TestParamInfo<TFailingCase>& info) {
         return QString::number(info.index).toStdString() + "_" + DamageName(info.param.damage);
     });
@@ -287,7 +309,7 @@ struct TShownCase {
 
 void PrintTo(const TShownCase& c, std::ostream* os) { *os << DamageName(c.damage); }
 
-class ShownText : public BrokenLesson, public ::testing::WithParamInterface<TShownCase> {};
+class ShownText : public BrokenLesson, public ::testing::WithParamInterface<TShownCase> { };
 
 TEST_P(ShownText, NoBoxThePageRunsToItsEnd)
 {
@@ -320,29 +342,28 @@ TEST_P(ShownText, NoBoxThePageRunsToItsEnd)
 
 INSTANTIATE_TEST_SUITE_P(
     PageText, ShownText,
-    ::testing::Values(
-        TShownCase{TDamage::ZeroBytes,
-                   [](const QString& shown, const QString&) { EXPECT_TRUE(shown.isEmpty()) << shown; }},
-        // Cut short: the start of the text, and nothing that is not in the sound file.
-        TShownCase{TDamage::HalfCut,
-                   [](const QString& shown, const QString& sound) {
-                       const QString start = shown.trimmed();
-                       EXPECT_FALSE(start.isEmpty());
-                       EXPECT_LT(start.size(), sound.trimmed().size());
-                       // The cut may fall inside a word; what comes before it is intact.
-                       EXPECT_TRUE(sound.startsWith(start.left(start.size() - 1).trimmed()))
-                           << "shown: " << start;
-                   }},
-        TShownCase{TDamage::HeaderCut,
-                   // Cut before the first word: nothing to show.
-                   [](const QString& shown, const QString&) {
-                       EXPECT_TRUE(shown.trimmed().isEmpty()) << shown;
-                   }},
-        // Not RTF at all: shown as plain text, the readable part included.
-        TShownCase{TDamage::Garbage,
-                   [](const QString& shown, const QString&) {
-                       EXPECT_TRUE(shown.contains(QString::fromLatin1(GarbageMarker))) << shown;
-                   }}),
+    ::testing::Values(TShownCase{TDamage::ZeroBytes,
+                                 [](const QString& shown, const QString&) { EXPECT_TRUE(shown.isEmpty()) << shown; }},
+                      // Cut short: the start of the text, and nothing that is not in the sound file.
+                      TShownCase{TDamage::HalfCut,
+                                 [](const QString& shown, const QString& sound) {
+                                     const QString start = shown.trimmed();
+                                     EXPECT_FALSE(start.isEmpty());
+                                     EXPECT_LT(start.size(), sound.trimmed().size());
+                                     // The cut may fall inside a word; what comes before it is intact.
+                                     EXPECT_TRUE(sound.startsWith(start.left(start.size() - 1).trimmed()))
+                                         << "shown: " << start;
+                                 }},
+                      TShownCase{TDamage::HeaderCut,
+                                 // Cut before the first word: nothing to show.
+                                 [](const QString& shown, const QString&) {
+                                     EXPECT_TRUE(shown.trimmed().isEmpty()) << shown;
+                                 }},
+                      // Not RTF at all: shown as plain text, the readable part included.
+                      TShownCase{TDamage::Garbage,
+                                 [](const QString& shown, const QString&) {
+                                     EXPECT_TRUE(shown.contains(QString::fromLatin1(GarbageMarker))) << shown;
+                                 }}),
     [](const ::testing::TestParamInfo<TShownCase>& info) { return std::string(DamageName(info.param.damage)); });
 
 // A picture cut off within its picture data still decodes (the missing rows

@@ -10,8 +10,8 @@
 #include "LessonFiles.h"
 #include "MainUnit.h"
 #include "Picture.h"
-#include "Screen.h"
 #include "ProgramSupport.h"
+#include "Screen.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -45,8 +45,7 @@ protected:
     }
 
     // Shows a window without blocking, as the tests drive it themselves.
-    template <class Form>
-    std::unique_ptr<Form> Open()
+    template <class Form> std::unique_ptr<Form> Open()
     {
         auto form = std::make_unique<Form>();
         form->show();
@@ -144,7 +143,10 @@ TEST_F(Windows, AModalWindowMinimizedByTheWindowManagerComesBack)
 TEST_F(Windows, TypingStoresTheLowEightBitsWithoutRedrawing)
 {
     auto form = Open<TEnterSignalForm>();
-    const struct { const char* typed; int stored; } cases[] = {{"5", 5}, {"300", 44}, {"-1", 255}, {"9", 9}};
+    const struct {
+        const char* typed;
+        int stored;
+    } cases[] = {{"5", 5}, {"300", 44}, {"-1", 255}, {"9", 9}};
     ocktest::BoxRecorder boxes;
     for (const auto& c : cases) {
         form->EnterSignalEdit->selectAll();
@@ -209,8 +211,11 @@ TEST_P(NumberWindows, LeavingAFieldOutOfRangeReportsAndComesBack)
 {
     auto fd = Open<TEnterFdForm>();
     const QString fdMessage = QStringLiteral("Частота дикретизации должна лежать в пределах от 2 до 8");
-    const struct { const char* typed; bool reported; } fdCases[] = {
-        {"2", false}, {"8", false}, {"1", true}, {"9", true}, {"8,01", true}, {"1,99", true}, {"5,5", false}};
+    const struct {
+        const char* typed;
+        bool reported;
+    } fdCases[]
+        = {{"2", false}, {"8", false}, {"1", true}, {"9", true}, {"8,01", true}, {"1,99", true}, {"5,5", false}};
     for (const auto& c : fdCases) {
         fd->EnterFdEdit->setFocus();
         fd->EnterFdEdit->setText(Number(c.typed));
@@ -227,8 +232,10 @@ TEST_P(NumberWindows, LeavingAFieldOutOfRangeReportsAndComesBack)
     auto delta = Open<TEnterDeltaForm>();
     EXPECT_EQ(delta->DeltaEdit->text(), QStringLiteral("1"));
     const QString deltaMessage = QStringLiteral("Уровень квантования лежит в пределе от 0,5 до 1");
-    const struct { const char* typed; bool reported; } deltaCases[] = {
-        {"0,5", false}, {"1", false}, {"0,49", true}, {"1,01", true}, {"0,75", false}};
+    const struct {
+        const char* typed;
+        bool reported;
+    } deltaCases[] = {{"0,5", false}, {"1", false}, {"0,49", true}, {"1,01", true}, {"0,75", false}};
     for (const auto& c : deltaCases) {
         delta->DeltaEdit->setFocus();
         delta->DeltaEdit->setText(Number(c.typed));
@@ -285,8 +292,11 @@ TEST_P(NumberWindows, WrongSeparatorGivesTheConversionErrorAndNoRangeMessage)
 TEST_P(NumberWindows, StepWindowStoresThirteenTenthsOfTheStep)
 {
     auto form = Open<TEnterDeltaForm>();
-    const struct { const char* typed; double stored; const char* shownAgain; } cases[] = {
-        {"0,5", 0.65, "0,5"}, {"1", 1.3, "1"}, {"0,7", 0.91, "0,7"}};
+    const struct {
+        const char* typed;
+        double stored;
+        const char* shownAgain;
+    } cases[] = {{"0,5", 0.65, "0,5"}, {"1", 1.3, "1"}, {"0,7", 0.91, "0,7"}};
     for (const auto& c : cases) {
         form->show();
         form->DeltaEdit->setText(Number(c.typed));
@@ -316,8 +326,7 @@ TEST_F(Windows, EnterPressesAFocusedButtonButNeverCloseAWindowFromItsField)
     EXPECT_EQ(Signal->Fd, 3.0);
 }
 
-template <class Plot>
-QImage Reference(QSize size, Plot plot)
+template <class Plot> QImage Reference(QSize size, Plot plot)
 {
     TImage image;
     image.resize(size);
@@ -328,9 +337,8 @@ QImage Reference(QSize size, Plot plot)
 TEST_F(Windows, ResponseWindowAlwaysComesBackToItsFirstKind)
 {
     auto form = Open<TAChHForm>();
-    const auto kind = [](std::uint8_t k) {
-        return Reference(QSize(273, 193), [k](TImage& image) { Signal->DrawAChH(image, k); });
-    };
+    const auto kind
+        = [](std::uint8_t k) { return Reference(QSize(273, 193), [k](TImage& image) { Signal->DrawAChH(image, k); }); };
     EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
     EXPECT_TRUE(form->GrafImage->Bitmap() == kind(1));
     form->RadioGroup1->SetItemIndex(1);

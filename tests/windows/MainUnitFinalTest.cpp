@@ -47,10 +47,10 @@ protected:
 };
 
 const QString Total = QStringLiteral("Общее количествво набраных баллов:  ");
-const QString Passed =
-    QStringLiteral(".   Тест пройден.Перед нажатием кнопки ОК нужно показать результат тестирования преподавателю.");
-const QString Failed =
-    QStringLiteral(".   Тест не пройден. Вам предоставляется возможность ознакомиться с материалом снова.");
+const QString Passed
+    = QStringLiteral(".   Тест пройден.Перед нажатием кнопки ОК нужно показать результат тестирования преподавателю.");
+const QString Failed
+    = QStringLiteral(".   Тест не пройден. Вам предоставляется возможность ознакомиться с материалом снова.");
 
 TEST_F(FinalTest, PageEighteenTurnsTheWindowIntoTheTest)
 {
@@ -68,7 +68,11 @@ TEST_F(FinalTest, PageEighteenTurnsTheWindowIntoTheTest)
 TEST_F(FinalTest, ScoresAgainstTheKey)
 {
     const ocktest::RegionalSettings russian("ru_RU.UTF-8");
-    const struct { std::array<bool, 15> correct; const char* total; bool passed; } cases[] = {
+    const struct {
+        std::array<bool, 15> correct;
+        const char* total;
+        bool passed;
+    } cases[] = {
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, "12", true},
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}, "8", true},
         {{1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, "6,5", true},

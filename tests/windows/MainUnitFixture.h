@@ -37,7 +37,8 @@ using namespace ock;
 
 inline QByteArray PageRtf(const char* cp1251Text)
 {
-    return QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 ") + cp1251Text + "\\par}";
+    return QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 ") + cp1251Text
+           + "\\par}";
 }
 
 // What a student sees of the window: which controls are up, where, and the text area's colour.
@@ -53,8 +54,8 @@ inline void PrintTo(const Screenshot& s, std::ostream* os)
 {
     *os << s.title << " colour " << std::hex << s.richColour << std::dec << " text '" << s.text << "'";
     for (auto it = s.visible.cbegin(); it != s.visible.cend(); ++it)
-        *os << "\n  " << it.key() << " " << it.value().x() << "," << it.value().y() << " "
-            << it.value().width() << "x" << it.value().height();
+        *os << "\n  " << it.key() << " " << it.value().x() << "," << it.value().y() << " " << it.value().width() << "x"
+            << it.value().height();
 }
 
 class MainWindow : public ::testing::Test {
@@ -75,8 +76,8 @@ protected:
         const QMap<QString, QSize> smaller = {{PagePictureName(TPagePicture::Page1), {200, 300}},
                                               {PagePictureName(TPagePicture::Page2), {500, 150}},
                                               {PagePictureName(TPagePicture::Page14Down), {250, 150}}};
-        const QColor colours[] = {Qt::blue, Qt::red, Qt::darkGreen, Qt::darkCyan, Qt::darkMagenta,
-                                  Qt::darkYellow, Qt::gray, Qt::darkBlue, Qt::darkRed};
+        const QColor colours[] = {Qt::blue,       Qt::red,  Qt::darkGreen, Qt::darkCyan, Qt::darkMagenta,
+                                  Qt::darkYellow, Qt::gray, Qt::darkBlue,  Qt::darkRed};
         std::size_t next = 0;
         for (const TPicturePlace& place : PagePicturePlaces()) {
             const QSize size = smaller.value(place.Name, place.Room);

@@ -168,13 +168,25 @@ TEST_F(MainWindow, MissingFirstPageStillLeavesTheStateInPlace)
 TEST_F(MainWindow, ControlsStackAndTabAsCreated)
 {
     Start();
-    const QStringList windowed = {"RichEdit",       "PredPageButton", "NextPageButton", "EnterSignalButton",
-                                  "EnterFdButton",  "ReMakingButton", "EnterDeltaButton", "StringGrid1",
-                                  "CodeButton",     "ChPIButton",     "AChHButton",     "AHButton",
-                                  "TPButton",       "AnswerEdit",     "NextQuestionButton", "CloseButton"};
-    const QStringList other = {"FoneImage", "Ramka2",      "Ramka1",    "ImageGrafDown", "ImagePicUp",
-                               "ImagePicDown", "PageButtonRamka", "FunctionalButtonRamka", "ImageGrafUp",
-                               "Image3",    "Ramka3",      "AnswerLabel", "TestLabel",  "TestBevel", "Bevel"};
+    const QStringList windowed = {"RichEdit",      "PredPageButton", "NextPageButton",     "EnterSignalButton",
+                                  "EnterFdButton", "ReMakingButton", "EnterDeltaButton",   "StringGrid1",
+                                  "CodeButton",    "ChPIButton",     "AChHButton",         "AHButton",
+                                  "TPButton",      "AnswerEdit",     "NextQuestionButton", "CloseButton"};
+    const QStringList other = {"FoneImage",
+                               "Ramka2",
+                               "Ramka1",
+                               "ImageGrafDown",
+                               "ImagePicUp",
+                               "ImagePicDown",
+                               "PageButtonRamka",
+                               "FunctionalButtonRamka",
+                               "ImageGrafUp",
+                               "Image3",
+                               "Ramka3",
+                               "AnswerLabel",
+                               "TestLabel",
+                               "TestBevel",
+                               "Bevel"};
     // Children are listed bottom to top.
     QStringList stack;
     for (QObject* o : form->children())
@@ -195,13 +207,22 @@ TEST_F(MainWindow, ControlsStackAndTabAsCreated)
 TEST_F(MainWindow, ControlTextsAndLooks)
 {
     Start();
-    const struct { QPushButton* button; const char* caption; } buttons[] = {
-        {form->PredPageButton, "Предыдущая страница"}, {form->NextPageButton, "Следующая страница"},
-        {form->EnterSignalButton, "Задание сигнала"},  {form->EnterFdButton, "Дискретизация"},
-        {form->ReMakingButton, "Восстановление"},      {form->EnterDeltaButton, "Квантование"},
-        {form->CodeButton, "Кодирование"},             {form->ChPIButton, "Код с ЧПИ"},
-        {form->AChHButton, "Вид АЧХ"},                 {form->AHButton, "Вид АХ"},
-        {form->TPButton, "Тракт приема"},              {form->NextQuestionButton, "Следующий вопрос"},
+    const struct {
+        QPushButton* button;
+        const char* caption;
+    } buttons[] = {
+        {form->PredPageButton, "Предыдущая страница"},
+        {form->NextPageButton, "Следующая страница"},
+        {form->EnterSignalButton, "Задание сигнала"},
+        {form->EnterFdButton, "Дискретизация"},
+        {form->ReMakingButton, "Восстановление"},
+        {form->EnterDeltaButton, "Квантование"},
+        {form->CodeButton, "Кодирование"},
+        {form->ChPIButton, "Код с ЧПИ"},
+        {form->AChHButton, "Вид АЧХ"},
+        {form->AHButton, "Вид АХ"},
+        {form->TPButton, "Тракт приема"},
+        {form->NextQuestionButton, "Следующий вопрос"},
         {form->CloseButton, "  Закрыть"},
     };
     for (const auto& b : buttons)
@@ -248,31 +269,57 @@ TEST_F(MainWindow, SamplingPagesLookTheSameForwardAndBack)
 TEST_F(MainWindow, SamplingPagesLayOutTheirControls)
 {
     Start();
-    const struct { int page; QMap<QString, QRect> shown; QStringList hidden; TColor colour; } pages[] = {
+    const struct {
+        int page;
+        QMap<QString, QRect> shown;
+        QStringList hidden;
+        TColor colour;
+    } pages[] = {
         {3,
-         {{"Image3", {20, 12, 325, 121}}, {"Ramka3", {16, 8, 333, 129}}, {"Ramka2", {400, 216, 197, 201}},
-          {"ImagePicDown", {404, 220, 189, 193}}, {"FunctionalButtonRamka", {108, 424, 121, 33}},
-          {"EnterSignalButton", {114, 428, 109, 25}}, {"RichEdit", {16, 140, 333, 277}}},
-         {"ImageGrafUp", "Ramka1", "ImagePicUp"}, clWhite},
+         {{"Image3", {20, 12, 325, 121}},
+          {"Ramka3", {16, 8, 333, 129}},
+          {"Ramka2", {400, 216, 197, 201}},
+          {"ImagePicDown", {404, 220, 189, 193}},
+          {"FunctionalButtonRamka", {108, 424, 121, 33}},
+          {"EnterSignalButton", {114, 428, 109, 25}},
+          {"RichEdit", {16, 140, 333, 277}}},
+         {"ImageGrafUp", "Ramka1", "ImagePicUp"},
+         clWhite},
         {4,
-         {{"ImagePicUp", {360, 12, 273, 233}}, {"ImagePicDown", {360, 260, 273, 152}}, {"Ramka1", {356, 8, 281, 241}},
-          {"Ramka2", {356, 256, 281, 160}}, {"RichEdit", {16, 8, 340, 409}}},
-         {"EnterSignalButton", "FunctionalButtonRamka", "ImageGrafUp", "ImageGrafDown"}, clWhite},
+         {{"ImagePicUp", {360, 12, 273, 233}},
+          {"ImagePicDown", {360, 260, 273, 152}},
+          {"Ramka1", {356, 8, 281, 241}},
+          {"Ramka2", {356, 256, 281, 160}},
+          {"RichEdit", {16, 8, 340, 409}}},
+         {"EnterSignalButton", "FunctionalButtonRamka", "ImageGrafUp", "ImageGrafDown"},
+         clWhite},
         {5,
-         {{"FunctionalButtonRamka", {72, 424, 221, 33}}, {"EnterFdButton", {76, 428, 95, 25}},
-          {"ReMakingButton", {184, 428, 105, 25}}, {"Image3", {20, 12, 325, 121}}, {"RichEdit", {16, 140, 333, 277}}},
-         {"ImageGrafUp", "ImageGrafDown", "ImagePicUp", "ImagePicDown", "Ramka1", "Ramka2"}, clWhite},
+         {{"FunctionalButtonRamka", {72, 424, 221, 33}},
+          {"EnterFdButton", {76, 428, 95, 25}},
+          {"ReMakingButton", {184, 428, 105, 25}},
+          {"Image3", {20, 12, 325, 121}},
+          {"RichEdit", {16, 140, 333, 277}}},
+         {"ImageGrafUp", "ImageGrafDown", "ImagePicUp", "ImagePicDown", "Ramka1", "Ramka2"},
+         clWhite},
         {6,
-         {{"ImageGrafUp", {360, 12, 273, 193}}, {"ImageGrafDown", {360, 220, 273, 193}}, {"Ramka1", {356, 8, 281, 201}},
+         {{"ImageGrafUp", {360, 12, 273, 193}},
+          {"ImageGrafDown", {360, 220, 273, 193}},
+          {"Ramka1", {356, 8, 281, 201}},
           {"Ramka2", {356, 216, 281, 201}}},
-         {"ReMakingButton", "EnterFdButton", "FunctionalButtonRamka", "ImagePicDown"}, clWhite},
+         {"ReMakingButton", "EnterFdButton", "FunctionalButtonRamka", "ImagePicDown"},
+         clWhite},
         {7,
-         {{"ImageGrafUp", {360, 12, 273, 193}}, {"ImagePicDown", {360, 220, 273, 193}}, {"Ramka1", {356, 8, 281, 201}},
-          {"Ramka2", {356, 216, 281, 201}}, {"RichEdit", {16, 8, 337, 409}}},
-         {"ImageGrafDown", "FunctionalButtonRamka", "StringGrid1"}, clWhite},
+         {{"ImageGrafUp", {360, 12, 273, 193}},
+          {"ImagePicDown", {360, 220, 273, 193}},
+          {"Ramka1", {356, 8, 281, 201}},
+          {"Ramka2", {356, 216, 281, 201}},
+          {"RichEdit", {16, 8, 337, 409}}},
+         {"ImageGrafDown", "FunctionalButtonRamka", "StringGrid1"},
+         clWhite},
         {8,
          {{"FunctionalButtonRamka", {100, 424, 157, 33}}, {"EnterDeltaButton", {104, 428, 149, 25}}},
-         {"Ramka1", "Ramka2", "ImageGrafUp", "ImageGrafDown", "ImagePicUp", "ImagePicDown", "StringGrid1"}, clWhite},
+         {"Ramka1", "Ramka2", "ImageGrafUp", "ImageGrafDown", "ImagePicUp", "ImagePicDown", "StringGrid1"},
+         clWhite},
     };
     for (const auto& p : pages) {
         GoTo(p.page);
@@ -293,7 +340,8 @@ TEST_F(MainWindow, TheWindowsKeepTheirSizeAndOfferNoMinimizeWhereThatWouldBlock)
     Start();
     EXPECT_EQ(form->minimumSize(), QSize(640, 461));
     EXPECT_EQ(form->maximumSize(), QSize(640, 461));
-    for (QWidget* modal : std::initializer_list<QWidget*>{EnterSignalForm, EnterFdForm, EnterDeltaForm, AChHForm, AHForm}) {
+    for (QWidget* modal :
+         std::initializer_list<QWidget*>{EnterSignalForm, EnterFdForm, EnterDeltaForm, AChHForm, AHForm}) {
         EXPECT_FALSE(modal->windowFlags() & Qt::WindowMinimizeButtonHint) << modal->windowTitle();
         EXPECT_EQ(modal->minimumSize(), modal->maximumSize()) << modal->windowTitle();
     }
@@ -302,9 +350,13 @@ TEST_F(MainWindow, TheWindowsKeepTheirSizeAndOfferNoMinimizeWhereThatWouldBlock)
 TEST_F(MainWindow, AnUntickedReceptionBoxShowsItsSquareAgainstItsColour)
 {
     Start();
-    const struct { QCheckBox* box; QColor colour; } boxes[] = {
-        {ErrorForm->IPCheckBox, QColor(255, 0, 0)}, {ErrorForm->DCheckBox, QColor(255, 255, 0)},
-        {ErrorForm->FNCHCheckBox, QColor(0, 255, 0)}, {ErrorForm->ISCheckBox, QColor(255, 0, 255)}};
+    const struct {
+        QCheckBox* box;
+        QColor colour;
+    } boxes[] = {{ErrorForm->IPCheckBox, QColor(255, 0, 0)},
+                 {ErrorForm->DCheckBox, QColor(255, 255, 0)},
+                 {ErrorForm->FNCHCheckBox, QColor(0, 255, 0)},
+                 {ErrorForm->ISCheckBox, QColor(255, 0, 255)}};
     for (const auto& c : boxes) {
         SCOPED_TRACE(c.box->text());
         ASSERT_FALSE(c.box->isChecked());

@@ -11,8 +11,8 @@
 #include "ErrorUnit.h"
 #include "LessonFiles.h"
 #include "MainUnit.h"
-#include "Screen.h"
 #include "ProgramSupport.h"
+#include "Screen.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -41,25 +41,59 @@ namespace {
 // separator, blanks, signs and exponents, words in both alphabets, nothing at all,
 // numbers far out of range and special values a C library would accept.
 const std::vector<QString> Texts = {
-    QString(), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7"),
-    QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("1.5"),
-    QStringLiteral("1,5"), QStringLiteral("0.5"), QStringLiteral("0,75"), QStringLiteral(" 6 "), QStringLiteral("+4"),
-    QStringLiteral("2e0"), QStringLiteral("8E-0"), QStringLiteral("7.9999999999999999999"),
-    QStringLiteral("8.0000000000000000001"), QStringLiteral("1.99999999999999999999"), QStringLiteral("1e4000"),
-    QStringLiteral("-1e5000"), QStringLiteral("1e-99999"), QStringLiteral("99999999999999999999999"),
-    QStringLiteral("4294967296"), QStringLiteral("$FF"), QStringLiteral("0x7"), QStringLiteral("255"),
-    QStringLiteral("256"), QStringLiteral("300"), QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-INF"),
-    QStringLiteral("abc"), QStringLiteral("пять"), QStringLiteral("Ответ: 2"), QStringLiteral("1 000"),
-    QStringLiteral("1..2"), QStringLiteral("--3"), QStringLiteral("e5"), QStringLiteral("."), QStringLiteral(","),
-    QStringLiteral("\t"), QStringLiteral("٣"), QStringLiteral("１"),
+    QString(),
+    QStringLiteral("1"),
+    QStringLiteral("2"),
+    QStringLiteral("3"),
+    QStringLiteral("5"),
+    QStringLiteral("7"),
+    QStringLiteral("8"),
+    QStringLiteral("9"),
+    QStringLiteral("0"),
+    QStringLiteral("-1"),
+    QStringLiteral("1.5"),
+    QStringLiteral("1,5"),
+    QStringLiteral("0.5"),
+    QStringLiteral("0,75"),
+    QStringLiteral(" 6 "),
+    QStringLiteral("+4"),
+    QStringLiteral("2e0"),
+    QStringLiteral("8E-0"),
+    QStringLiteral("7.9999999999999999999"),
+    QStringLiteral("8.0000000000000000001"),
+    QStringLiteral("1.99999999999999999999"),
+    QStringLiteral("1e4000"),
+    QStringLiteral("-1e5000"),
+    QStringLiteral("1e-99999"),
+    QStringLiteral("99999999999999999999999"),
+    QStringLiteral("4294967296"),
+    QStringLiteral("$FF"),
+    QStringLiteral("0x7"),
+    QStringLiteral("255"),
+    QStringLiteral("256"),
+    QStringLiteral("300"),
+    QStringLiteral("nan"),
+    QStringLiteral("inf"),
+    QStringLiteral("-INF"),
+    QStringLiteral("abc"),
+    QStringLiteral("пять"),
+    QStringLiteral("Ответ: 2"),
+    QStringLiteral("1 000"),
+    QStringLiteral("1..2"),
+    QStringLiteral("--3"),
+    QStringLiteral("e5"),
+    QStringLiteral("."),
+    QStringLiteral(","),
+    QStringLiteral("\t"),
+    QStringLiteral("٣"),
+    QStringLiteral("１"),
 };
 
-const std::vector<int> Keys = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,
-                               Qt::Key_Space, Qt::Key_Up,      Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
+const std::vector<int> Keys = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter,     Qt::Key_Escape,
+                               Qt::Key_Space, Qt::Key_Up,      Qt::Key_Down,   Qt::Key_Left,      Qt::Key_Right,
                                Qt::Key_Home,  Qt::Key_End,     Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_PageDown};
 
-template <class T>
-std::vector<T*> Visible(QWidget* window)
+template <class T> std::vector<T*> Visible(QWidget* window)
 {
     std::vector<T*> out;
     for (T* w : window->findChildren<T*>())
@@ -111,8 +145,7 @@ private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     // One of them at random; none when there are none.
-    template <class T>
-    T* PickOne(const std::vector<T*>& items)
+    template <class T> T* PickOne(const std::vector<T*>& items)
     {
         return items.empty() ? nullptr : items[std::size_t(Pick(int(items.size())))];
     }
@@ -170,10 +203,16 @@ private:
         case 0:
         case 1:
         case 2:
-        case 3: ClickButton(window); break;
+        case 3:
+            ClickButton(window);
+            break;
         case 4:
-        case 5: TypeIntoEdit(window); break;
-        case 6: PressKey(window); break;
+        case 5:
+            TypeIntoEdit(window);
+            break;
+        case 6:
+            PressKey(window);
+            break;
         case 7:
             // The page buttons most of all, so the run goes through every page.
             if (window == MainForm) {

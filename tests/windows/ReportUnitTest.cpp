@@ -2,6 +2,7 @@
 // The student's report: what a run through every experiment and the test
 // records, written as OpenDocument and PDF and read back with the tools a
 // teacher's machine has; the plots' menu; files that cannot be written.
+#include "ReportUnit.h"
 #include "AChHUnit.h"
 #include "AHUnit.h"
 #include "EnterDeltaUnit.h"
@@ -11,7 +12,6 @@
 #include "LessonFiles.h"
 #include "MainUnit.h"
 #include "ProgramSupport.h"
-#include "ReportUnit.h"
 #include "Screen.h"
 #include "TestSupport.h"
 
@@ -124,9 +124,8 @@ protected:
     {
         for (int q = 1; q <= QuestionCount; ++q) {
             const int answer = AnswerKey(q).Answer;
-            MainForm->AnswerEdit->setText(QString::number(std::find(wrong.begin(), wrong.end(), q) != wrong.end()
-                                                              ? answer % 5 + 1
-                                                              : answer));
+            MainForm->AnswerEdit->setText(
+                QString::number(std::find(wrong.begin(), wrong.end(), q) != wrong.end() ? answer % 5 + 1 : answer));
             QTest::mouseClick(q < QuestionCount ? MainForm->NextQuestionButton : MainForm->CloseButton, Qt::LeftButton);
         }
     }
@@ -144,8 +143,9 @@ TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
     ocktest::BoxRecorder boxes;
     DoEveryExperiment();
     const TReportRecord& r = Report();
-    for (TReportPlot plot : {TReportPlot::Signal, TReportPlot::AIM1, TReportPlot::AIM2, TReportPlot::ReMaking, TReportPlot::Quantization, TReportPlot::Code,
-                       TReportPlot::ChPI, TReportPlot::AChH, TReportPlot::AH, TReportPlot::TP})
+    for (TReportPlot plot :
+         {TReportPlot::Signal, TReportPlot::AIM1, TReportPlot::AIM2, TReportPlot::ReMaking, TReportPlot::Quantization,
+          TReportPlot::Code, TReportPlot::ChPI, TReportPlot::AChH, TReportPlot::AH, TReportPlot::TP})
         EXPECT_EQ(r.Plots.count(plot), 1u) << int(plot);
     // The upper plot was drawn over since; the report keeps what the student saw then.
     EXPECT_EQ(r.Plots.at(TReportPlot::Quantization), quantization);
@@ -179,19 +179,19 @@ TEST_F(ReportRun, WrittenAsOpenDocumentAndPdfWithEverySection)
     TakeTheTest({5});
     ASSERT_EQ(boxes.Texts().size(), 1);
 
-    const QString content = QString::fromUtf8(Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt,
-                                                                              QStringLiteral("content.xml")}));
-    const QString text = QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}))
-                             .simplified();
+    const QString content
+        = QString::fromUtf8(Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")}));
+    const QString text = QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).simplified();
     const QString table = Report().QuantizationTable[1][4];
     for (const QString& expected :
-         {QStringLiteral("Иванов И. И., ИКТ-21"), QStringLiteral("1. Испытательный сигнал"), QStringLiteral("Вариант: 2"),
-          QStringLiteral("2. Дискретизация и восстановление"), QStringLiteral("Частота дискретизации (введена): 6"),
-          QStringLiteral("3. Квантование"), QStringLiteral("Шаг квантования: 1 мВ"), table,
-          QStringLiteral("4. Кодирование ИКМ и код ЧПИ"), QStringLiteral("Кодовое слово: ") + Report().CodeWords[0],
-          QStringLiteral("5. АЧХ и АХ канала"), QStringLiteral("АЧХ: АЧХ произвольна"), QStringLiteral("АХ: АХ нелинейна"),
-          QStringLiteral("6. Тракт приёма"), QStringLiteral("7. Итоговый тест"),
-          QStringLiteral("Набрано баллов: 11. Тест пройден."), QStringLiteral("Выводы")}) {
+         {QStringLiteral("Иванов И. И., ИКТ-21"), QStringLiteral("1. Испытательный сигнал"),
+          QStringLiteral("Вариант: 2"), QStringLiteral("2. Дискретизация и восстановление"),
+          QStringLiteral("Частота дискретизации (введена): 6"), QStringLiteral("3. Квантование"),
+          QStringLiteral("Шаг квантования: 1 мВ"), table, QStringLiteral("4. Кодирование ИКМ и код ЧПИ"),
+          QStringLiteral("Кодовое слово: ") + Report().CodeWords[0], QStringLiteral("5. АЧХ и АХ канала"),
+          QStringLiteral("АЧХ: АЧХ произвольна"), QStringLiteral("АХ: АХ нелинейна"), QStringLiteral("6. Тракт приёма"),
+          QStringLiteral("7. Итоговый тест"), QStringLiteral("Набрано баллов: 11. Тест пройден."),
+          QStringLiteral("Выводы")}) {
         EXPECT_TRUE(content.contains(expected)) << "odt: " << expected;
         EXPECT_TRUE(text.contains(expected)) << "pdf: " << expected;
     }

@@ -17,7 +17,8 @@ namespace ock::gen {
 
 // A row of bit cells with their digits; colour picks a fill per cell.
 template <typename Fill>
-void BitCells(QPainter& p, double x0, double y, double cell, double height, const QList<int>& bits, Fill fill, const QFont& font)
+void BitCells(QPainter& p, double x0, double y, double cell, double height, const QList<int>& bits, Fill fill,
+              const QFont& font)
 {
     for (qsizetype i = 0; i < bits.size(); ++i) {
         const QRectF r(x0 + i * cell, y, cell, height);
@@ -59,34 +60,41 @@ QImage DrawPage9Up(QSize size)
             Write(p, QRectF(row.left(), row.top(), c1, rowH), QString::number(k), cell, Ink);
             Write(p, QRectF(row.left() + c1, row.top(), c2, rowH), QString::number(levels[k]), cell, LevelInk);
             if (k >= 2)
-                Write(p, QRectF(row.right() + 1, row.top() - rowH / 2, 22, rowH), QStringLiteral("×2"), Font(10), Soft, Left);
+                Write(p, QRectF(row.right() + 1, row.top() - rowH / 2, 22, rowH), QStringLiteral("×2"), Font(10), Soft,
+                      Left);
         }
         p.setPen(QPen(BoxEdge, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(tx, ty, c1 + c2, rowH * (levels.size() + 1)));
         Line(p, QPointF(tx + c1, ty), QPointF(tx + c1, ty + rowH * (levels.size() + 1)), BoxEdge);
-        Write(p, QRectF(tx - 2, ty + rowH * (levels.size() + 1) + 1, 110, 13), QStringLiteral("в единицах графика"), Font(10, false, true), Soft, Left);
+        Write(p, QRectF(tx - 2, ty + rowH * (levels.size() + 1) + 1, 110, 13), QStringLiteral("в единицах графика"),
+              Font(10, false, true), Soft, Left);
 
         // The sample, its level and its word.
         const double x0 = 110, cellW = 19.5;
         const QString value = QString::number(u, 'f', 1).replace(u'.', u',');
         Write(p, QRectF(x0, 19, w - x0 - 4, 14), QStringLiteral("Отсчёт u = %1 ед.").arg(value), Font(11), Ink, Left);
-        Write(p, QRectF(x0, 33, w - x0 - 4, 14), QStringLiteral("→ уровень №%1, Uкв = %2").arg(chosen).arg(levels[chosen]), Font(11, true), Ink, Left);
+        Write(p, QRectF(x0, 33, w - x0 - 4, 14),
+              QStringLiteral("→ уровень №%1, Uкв = %2").arg(chosen).arg(levels[chosen]), Font(11, true), Ink, Left);
         QList<int> bits{u >= 0 ? 1 : 0};
         for (int weight = 64; weight >= 1; weight /= 2)
             bits << ((levels[chosen] & weight) ? 1 : 0);
-        const QStringList weights{QStringLiteral("зн"), QStringLiteral("64"), QStringLiteral("32"), QStringLiteral("16"),
-                                  QStringLiteral("8"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1")};
+        const QStringList weights{QStringLiteral("зн"), QStringLiteral("64"), QStringLiteral("32"),
+                                  QStringLiteral("16"), QStringLiteral("8"),  QStringLiteral("4"),
+                                  QStringLiteral("2"),  QStringLiteral("1")};
         for (int i = 0; i < 8; ++i)
             Write(p, QRectF(x0 + i * cellW, 50, cellW, 12), weights[i], Font(10), i == 0 ? Marked : Soft);
-        BitCells(p, x0, 62, cellW, 17, bits,
-                 [&](int i) { return i == 0 ? QColor(255, 232, 190) : bits[i] ? QColor(214, 236, 214) : QColor(Qt::white); },
-                 Font(12, true));
+        BitCells(
+            p, x0, 62, cellW, 17, bits,
+            [&](int i) { return i == 0    ? QColor(255, 232, 190)
+                                : bits[i] ? QColor(214, 236, 214)
+                                          : QColor(Qt::white); },
+            Font(12, true));
         const QPainterPath train = LineCode(x0, 110, cellW, 20, bits, 1);
         Line(p, QPointF(x0 - 4, 110), QPointF(x0 + 8 * cellW + 4, 110), AxisInk);
         Stroke(p, train, Pulse, 1.8);
-        Write(p, QRectF(x0 - 4, 116, w - x0, 14),
-              QStringLiteral("разряды величины: %1 = 8 + 4").arg(levels[chosen]), Font(10, false, true), Ink, Left);
+        Write(p, QRectF(x0 - 4, 116, w - x0, 14), QStringLiteral("разряды величины: %1 = 8 + 4").arg(levels[chosen]),
+              Font(10, false, true), Ink, Left);
     });
 }
 
@@ -101,7 +109,10 @@ QImage DrawPage10Up(QSize size)
         const QList<int> bits{1, 1, 0, 1, 0, 1, 1, 0};
         const double cell = 27, x0 = (w - 8 * cell) / 2, y = 20;
         const QColor sign(255, 226, 180), segment(206, 224, 250), step(212, 238, 212);
-        BitCells(p, x0, y, cell, 17, bits, [&](int i) { return i == 0 ? sign : i < 4 ? segment : step; }, Font(12, true));
+        BitCells(
+            p, x0, y, cell, 17, bits, [&](int i) { return i == 0  ? sign
+                                                          : i < 4 ? segment
+                                                                  : step; }, Font(12, true));
         auto brace = [&](int from, int to, const QString& text) {
             const double a = x0 + from * cell + 2, b = x0 + (to + 1) * cell - 2, yb = y + 19;
             QPainterPath path;
@@ -117,13 +128,16 @@ QImage DrawPage10Up(QSize size)
         brace(0, 0, QStringLiteral("знак P"));
         brace(1, 3, QStringLiteral("сегмент XXX"));
         brace(4, 7, QStringLiteral("уровень YYYY"));
-        Write(p, QRectF(4, 59, w - 8, 13), QStringLiteral("Интервал: от (256 + 6·16)δ = 352δ до 368δ;"), Font(11, false, true), Ink);
-        Write(p, QRectF(4, 72, w - 8, 13), QStringLiteral("на выходе декодера — его середина, +360δ"), Font(11, false, true), Ink);
+        Write(p, QRectF(4, 59, w - 8, 13), QStringLiteral("Интервал: от (256 + 6·16)δ = 352δ до 368δ;"),
+              Font(11, false, true), Ink);
+        Write(p, QRectF(4, 72, w - 8, 13), QStringLiteral("на выходе декодера — его середина, +360δ"),
+              Font(11, false, true), Ink);
 
         // The segments: each twice as wide as the one before, with as many steps.
         const double top = 87, rowH = 11.75;
         const double cols[] = {8, 92, 190, w - 8};
-        const QStringList header{QStringLiteral("Сегмент XXX"), QStringLiteral("Диапазон, δ"), QStringLiteral("Шаг, δ")};
+        const QStringList header{QStringLiteral("Сегмент XXX"), QStringLiteral("Диапазон, δ"),
+                                 QStringLiteral("Шаг, δ")};
         p.setPen(QPen(BoxEdge, 1));
         p.setBrush(BoxFill);
         p.drawRect(QRectF(cols[0], top, cols[3] - cols[0], rowH + 1));
@@ -162,18 +176,24 @@ QImage DrawPage10Down(QSize size)
                 Line(p, m.P(-1, k / 8.0), m.P(1, k / 8.0), QColor(236, 238, 236));
         AxisArrow(p, m.P(-1.02, 0), m.P(1.08, 0));
         AxisArrow(p, m.P(0, -1.02), m.P(0, 1.1));
-        Write(p, QRectF(m.X(1.08) - 50, m.Y(0) - 14, 52, 12), QStringLiteral("Uвх/Uогр"), Font(10, false, true), Ink, Right);
+        Write(p, QRectF(m.X(1.08) - 50, m.Y(0) - 14, 52, 12), QStringLiteral("Uвх/Uогр"), Font(10, false, true), Ink,
+              Right);
         Write(p, QRectF(m.X(0) + 6, m.Y(1.1) - 2, 60, 12), QStringLiteral("Nкв"), Font(10, false, true), Ink, Left);
 
         // Break points of the positive half: x halves and y drops by 1/8 per segment.
         QList<QPointF> knots{{0, 0}};
         for (int s = 0; s <= 7; ++s)
             knots.append({std::ldexp(1.0, s - 7), (s + 1) / 8.0});
-        Stroke(p, Trace(m, -1, 1, [](double x) { return x; }, 2), Guide, 1, Qt::DashLine);
-        Write(p, QRectF(m.X(0.45), m.Y(0.42), 100, 12), QStringLiteral("без компрессии"), Font(10, false, true), Soft, Left);
+        Stroke(p,
+               Trace(
+                   m, -1, 1, [](double x) { return x; }, 2),
+               Guide, 1, Qt::DashLine);
+        Write(p, QRectF(m.X(0.45), m.Y(0.42), 100, 12), QStringLiteral("без компрессии"), Font(10, false, true), Soft,
+              Left);
         QPainterPath broken;
         for (qsizetype i = knots.size() - 1; i >= 1; --i)
-            i == knots.size() - 1 ? broken.moveTo(m.P(-knots[i].x(), -knots[i].y())) : broken.lineTo(m.P(-knots[i].x(), -knots[i].y()));
+            i == knots.size() - 1 ? broken.moveTo(m.P(-knots[i].x(), -knots[i].y()))
+                                  : broken.lineTo(m.P(-knots[i].x(), -knots[i].y()));
         for (const QPointF& k : knots)
             broken.lineTo(m.P(k.x(), k.y()));
         Stroke(p, broken, Navy, 1.4);
@@ -199,7 +219,8 @@ QImage DrawPage10Down(QSize size)
         p.setPen(QPen(QColor(190, 200, 215), 1));
         p.setBrush(Qt::white);
         p.drawRect(inset);
-        Write(p, QRectF(inset.left() + 3, inset.top() + 1, inset.width(), 12), QStringLiteral("у нуля, ×16"), Font(10, false, true), Soft, Left);
+        Write(p, QRectF(inset.left() + 3, inset.top() + 1, inset.width(), 12), QStringLiteral("у нуля, ×16"),
+              Font(10, false, true), Soft, Left);
         const Mapping z{inset.adjusted(8, 15, -8, -6), 0, 1.0 / 16, 0, 0.5};
         Line(p, z.P(0, 0), z.P(1.0 / 16, 0), AxisInk);
         Line(p, z.P(0, 0), z.P(0, 0.5), AxisInk);
@@ -212,13 +233,16 @@ QImage DrawPage10Down(QSize size)
         p.setBrush(Navy);
         for (int s = 1; s <= 4; ++s)
             p.drawEllipse(z.P(knots[s].x(), knots[s].y()), 1.8, 1.8);
-        Write(p, QRectF(z.X(knots[1].x()) + 3, z.Y(knots[1].y()), 24, 12), QStringLiteral("0, 1"), Font(10, true), Navy, Left);
+        Write(p, QRectF(z.X(knots[1].x()) + 3, z.Y(knots[1].y()), 24, 12), QStringLiteral("0, 1"), Font(10, true), Navy,
+              Left);
         Write(p, QRectF(z.X((knots[2].x() + knots[3].x()) / 2) + 2, z.Y((knots[2].y() + knots[3].y()) / 2) - 2, 12, 12),
               QStringLiteral("2"), Font(10, true), Navy, Left);
         Write(p, QRectF(z.X((knots[3].x() + knots[4].x()) / 2) + 2, z.Y((knots[3].y() + knots[4].y()) / 2) - 2, 12, 12),
               QStringLiteral("3"), Font(10, true), Navy, Left);
 
-        Write(p, QRectF(4, h - 24, w - 8, 22), QStringLiteral("По 8 сегментов на полярность; сегменты 0 и 1 обеих\nполярностей на одной прямой — всего 13"),
+        Write(p, QRectF(4, h - 24, w - 8, 22),
+              QStringLiteral(
+                  "По 8 сегментов на полярность; сегменты 0 и 1 обеих\nполярностей на одной прямой — всего 13"),
               Font(10), Ink);
     });
 }
@@ -235,7 +259,9 @@ double SpectrumPcm(double f) { return std::pow(Sinc(std::numbers::pi * f * Progr
 
 double SpectrumAmi(double f)
 {
-    const auto raw = [](double x) { return std::pow(std::sin(std::numbers::pi * x) * Sinc(std::numbers::pi * x * ProgramDuty), 2); };
+    const auto raw = [](double x) {
+        return std::pow(std::sin(std::numbers::pi * x) * Sinc(std::numbers::pi * x * ProgramDuty), 2);
+    };
     static const double peak = [&] {
         double m = 0;
         for (int i = 0; i <= 1000; ++i)
@@ -267,7 +293,9 @@ QImage DrawPage11Up(QSize size)
         Stroke(p, LineCode(x0, zero2, slot, 16, ami, ProgramDuty), Signal, 1.8);
         for (qsizetype i = 0; i < ami.size(); ++i)
             if (ami[i])
-                Write(p, QRectF(x0 + i * slot + slot * ProgramDuty, zero2 - (ami[i] > 0 ? 16 : -4), slot * (1 - ProgramDuty), 12),
+                Write(p,
+                      QRectF(x0 + i * slot + slot * ProgramDuty, zero2 - (ami[i] > 0 ? 16 : -4),
+                             slot * (1 - ProgramDuty), 12),
                       ami[i] > 0 ? QStringLiteral("+") : QStringLiteral("−"), Font(10, true), Signal, Left);
 
         const double top = 120;
@@ -282,7 +310,11 @@ QImage DrawPage11Up(QSize size)
         Stroke(p, Trace(m, 0, 2.05, SpectrumAmi), Signal, 1.6);
         Arrow(p, m.P(0, 0), m.P(0, 1.05) - QPointF(0, 4), Pulse, 2, 6);
         AxisArrow(p, m.P(0, 0) - QPointF(4, 0), QPointF(w - 6, m.Y(0)));
-        Ticks(p, m, {{0, QStringLiteral("0")}, {0.5, QStringLiteral("fт/2")}, {1, QStringLiteral("fт")}, {2, QStringLiteral("2fт")}});
+        Ticks(p, m,
+              {{0, QStringLiteral("0")},
+               {0.5, QStringLiteral("fт/2")},
+               {1, QStringLiteral("fт")},
+               {2, QStringLiteral("2fт")}});
         Write(p, QRectF(w - 14, m.Y(0) - 14, 12, 12), QStringLiteral("f"), Font(10, false, true), Ink);
     });
 }
@@ -370,12 +402,18 @@ QImage DrawPage12Down(QSize size)
         const QStringList header{QString(), QStringLiteral("NRZ"), QStringLiteral("ЧПИ"), QStringLiteral("HDB3")};
         // A cell marked with a leading '*' is the code's strong side, shown green.
         const QList<QStringList> rows{
-            {QStringLiteral("Уровни"), QStringLiteral("0, +1"), QStringLiteral("−1, 0, +1"), QStringLiteral("−1, 0, +1")},
-            {QStringLiteral("Постоянная\nсоставляющая"), QStringLiteral("есть"), QStringLiteral("*нет"), QStringLiteral("*нет")},
-            {QStringLiteral("Нулей подряд"), QStringLiteral("сколько\nугодно"), QStringLiteral("сколько\nугодно"), QStringLiteral("*не более\nтрёх")},
-            {QStringLiteral("Выделение\nтактовой частоты"), QStringLiteral("трудно"), QStringLiteral("трудно\nпри нулях"), QStringLiteral("*надёжно")},
-            {QStringLiteral("Обнаружение\nошибок"), QStringLiteral("нет"), QStringLiteral("*есть"), QStringLiteral("*есть")},
-            {QStringLiteral("Основная\nэнергия спектра"), QStringLiteral("0 … fт"), QStringLiteral("*около\nfт/2"), QStringLiteral("*около\nfт/2")},
+            {QStringLiteral("Уровни"), QStringLiteral("0, +1"), QStringLiteral("−1, 0, +1"),
+             QStringLiteral("−1, 0, +1")},
+            {QStringLiteral("Постоянная\nсоставляющая"), QStringLiteral("есть"), QStringLiteral("*нет"),
+             QStringLiteral("*нет")},
+            {QStringLiteral("Нулей подряд"), QStringLiteral("сколько\nугодно"), QStringLiteral("сколько\nугодно"),
+             QStringLiteral("*не более\nтрёх")},
+            {QStringLiteral("Выделение\nтактовой частоты"), QStringLiteral("трудно"),
+             QStringLiteral("трудно\nпри нулях"), QStringLiteral("*надёжно")},
+            {QStringLiteral("Обнаружение\nошибок"), QStringLiteral("нет"), QStringLiteral("*есть"),
+             QStringLiteral("*есть")},
+            {QStringLiteral("Основная\nэнергия спектра"), QStringLiteral("0 … fт"), QStringLiteral("*около\nfт/2"),
+             QStringLiteral("*около\nfт/2")},
         };
         const double top = 20, headH = 15, rowH = 26;
         p.setPen(Qt::NoPen);

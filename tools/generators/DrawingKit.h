@@ -51,7 +51,8 @@ void AxisArrow(QPainter& p, QPointF from, QPointF to);
 // Both ends pointed: a dimension line.
 void Span(QPainter& p, QPointF a, QPointF b, QColor colour);
 void Line(QPainter& p, QPointF a, QPointF b, QColor colour, double width = 1, Qt::PenStyle style = Qt::SolidLine);
-void Stroke(QPainter& p, const QPainterPath& path, QColor colour, double width = 1.6, Qt::PenStyle style = Qt::SolidLine);
+void Stroke(QPainter& p, const QPainterPath& path, QColor colour, double width = 1.6,
+            Qt::PenStyle style = Qt::SolidLine);
 
 void Write(QPainter& p, const QRectF& r, const QString& text, const QFont& font, QColor colour = Ink,
            int align = Qt::AlignCenter);
@@ -68,8 +69,7 @@ struct Mapping {
     QPointF P(double x, double y) const { return {X(x), Y(y)}; }
 };
 
-template <typename F>
-QPainterPath Trace(const Mapping& m, double from, double to, F f, int steps = 240)
+template <typename F> QPainterPath Trace(const Mapping& m, double from, double to, F f, int steps = 240)
 {
     QPainterPath path;
     for (int i = 0; i <= steps; ++i) {

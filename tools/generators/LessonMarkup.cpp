@@ -14,7 +14,7 @@ namespace {
 
 struct PendingBlock {
     Block block;
-    QString text;        // raw inline markup, lines joined by one blank
+    QString text; // raw inline markup, lines joined by one blank
     bool single = false; // takes no plain continuation lines
 };
 
@@ -63,15 +63,32 @@ void AppendText(QByteArray& out, const QString& text)
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         switch (c) {
-        case u'\\': out += "\\\\"; continue;
-        case u'{': out += "\\{"; continue;
-        case u'}': out += "\\}"; continue;
-        case u'\t': out += "\\tab "; continue;
-        case QChar::LineSeparator: out += "\\line "; continue;
-        case 0x00A0: out += "\\~"; continue;
-        case 0x00AD: out += "\\-"; continue;
-        case 0x2011: out += "\\_"; continue;
-        default: break;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'{':
+            out += "\\{";
+            continue;
+        case u'}':
+            out += "\\}";
+            continue;
+        case u'\t':
+            out += "\\tab ";
+            continue;
+        case QChar::LineSeparator:
+            out += "\\line ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0x00AD:
+            out += "\\-";
+            continue;
+        case 0x2011:
+            out += "\\_";
+            continue;
+        default:
+            break;
         }
         if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
@@ -92,11 +109,16 @@ void AppendText(QByteArray& out, const QString& text)
 QByteArray ParagraphStart(const Block& block)
 {
     switch (block.Kind) {
-    case BlockKind::Title: return "\\pard\\plain\\qc\\sa120\\keepn\\f1\\fs28\\cf1 ";
-    case BlockKind::Heading: return "\\pard\\plain\\sb120\\sa60\\keepn\\f1\\fs24\\cf1 ";
-    case BlockKind::Centred: return "\\pard\\plain\\qc\\sa60\\f0\\fs24 ";
-    case BlockKind::Paragraph: return "\\pard\\plain\\fi284\\sa60\\f0\\fs24 ";
-    case BlockKind::Bullet: return "\\pard\\plain\\fi-284\\li284\\tx284\\sa40\\f0\\fs24 \\'95\\tab ";
+    case BlockKind::Title:
+        return "\\pard\\plain\\qc\\sa120\\keepn\\f1\\fs28\\cf1 ";
+    case BlockKind::Heading:
+        return "\\pard\\plain\\sb120\\sa60\\keepn\\f1\\fs24\\cf1 ";
+    case BlockKind::Centred:
+        return "\\pard\\plain\\qc\\sa60\\f0\\fs24 ";
+    case BlockKind::Paragraph:
+        return "\\pard\\plain\\fi284\\sa60\\f0\\fs24 ";
+    case BlockKind::Bullet:
+        return "\\pard\\plain\\fi-284\\li284\\tx284\\sa40\\f0\\fs24 \\'95\\tab ";
     case BlockKind::Numbered: {
         QByteArray start = "\\pard\\plain\\fi-340\\li340\\tx340\\sa40\\f0\\fs24 ";
         AppendText(start, block.Label);
@@ -141,7 +163,8 @@ QList<Block> ParseMarkup(const QString& source)
             line.chop(1);
         for (const QChar c : line) {
             if (c.unicode() < 0x20 && c != u'\t')
-                throw MarkupError(lineNo, QStringLiteral("control character U+%1").arg(c.unicode(), 4, 16, QChar(u'0')));
+                throw MarkupError(lineNo,
+                                  QStringLiteral("control character U+%1").arg(c.unicode(), 4, 16, QChar(u'0')));
         }
         line = line.trimmed();
         if (line.isEmpty()) {

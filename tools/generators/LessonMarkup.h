@@ -27,8 +27,7 @@ namespace ock::gen {
 
 class MarkupError : public std::runtime_error {
 public:
-    MarkupError(int line, const QString& message)
-        : std::runtime_error(message.toStdString()), line_(line) {}
+    MarkupError(int line, const QString& message) : std::runtime_error(message.toStdString()), line_(line) { }
     int Line() const { return line_; } // 1-based line of the source
 private:
     int line_;

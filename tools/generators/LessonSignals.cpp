@@ -57,7 +57,11 @@ double Gauss(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
 
 double Speech(double t) { return TitleWave(t); }
 
-double TitleWave(double t) { return 0.62 * std::sin(2 * std::numbers::pi * 1.05 * t + 0.35) + 0.28 * std::sin(2 * std::numbers::pi * 2.4 * t + 1.2); }
+double TitleWave(double t)
+{
+    return 0.62 * std::sin(2 * std::numbers::pi * 1.05 * t + 0.35)
+           + 0.28 * std::sin(2 * std::numbers::pi * 2.4 * t + 1.2);
+}
 
 std::array<int, 8> ALawWord(double x)
 {

@@ -12,8 +12,8 @@
 namespace ock::gen {
 
 struct PictureEntry {
-    QString Path;      // relative to the source tree, e.g. "lesson/Page1Image.jpg"
-    QSize Size;        // what the picture's slot on its page allows
+    QString Path; // relative to the source tree, e.g. "lesson/Page1Image.jpg"
+    QSize Size; // what the picture's slot on its page allows
     QImage (*Draw)(QSize size);
 };
 

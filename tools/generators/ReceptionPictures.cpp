@@ -37,7 +37,8 @@ QImage DrawPage13Up(QSize size)
         AxisArrow(p, m.P(0, 0) + QPointF(0, 3), m.P(0, 1.45));
         Write(p, QRectF(m.X(0) + 5, m.Y(1.45) - 4, 60, 12), QStringLiteral("K(jω)"), Font(10), Ink, Left);
         Write(p, QRectF(w - 18, m.Y(0) - 14, 12, 12), QStringLiteral("ω"), Font(10, false, true), Ink);
-        Write(p, QRectF(m.X(0.62), m.Y(1) - 15, 100, 12), QStringLiteral("идеальная: K = const"), Font(10), Pulse, Left);
+        Write(p, QRectF(m.X(0.62), m.Y(1) - 15, 100, 12), QStringLiteral("идеальная: K = const"), Font(10), Pulse,
+              Left);
         Write(p, QRectF(m.X(0.5), m.Y(0.62) - 6, 70, 12), QStringLiteral("реальная"), Font(10), Signal, Left);
 
         // The same word after each channel.
@@ -119,7 +120,10 @@ QImage DrawPage14Up(QSize size)
                 a -= 0.01;
             while (b < bits.size() && response(b + 0.01 - double(k)) > 0.03)
                 b += 0.01;
-            Stroke(p, Trace(m, a, b, [&, k](double t) { return response(t - double(k)); }, 200), single, 1.2, Qt::DashLine);
+            Stroke(p,
+                   Trace(
+                       m, a, b, [&, k](double t) { return response(t - double(k)); }, 200),
+                   single, 1.2, Qt::DashLine);
         }
         Line(p, m.P(0, 0), m.P(bits.size(), 0), AxisInk);
         Line(p, m.P(0, 0.5), m.P(bits.size(), 0.5), LevelInk, 1, Qt::DashLine);
@@ -133,8 +137,10 @@ QImage DrawPage14Up(QSize size)
         // The zero between two ones, lifted by their tails towards the threshold.
         const double t = 2 + sampleAt;
         Arrow(p, m.P(t + 0.35, 1.15), m.P(t + 0.04, total(t) + 0.08), Ink, 1, 5);
-        Write(p, QRectF(m.X(t + 0.3), m.Y(1.3), 150, 13), QStringLiteral("хвосты соседних импульсов"), Font(10, false, true), Ink, Left);
-        Write(p, QRectF(4, h - 20, w - 8, 16), QStringLiteral("● отсчёт «1»   ○ отсчёт «0» в моменты решения"), Font(10), Soft);
+        Write(p, QRectF(m.X(t + 0.3), m.Y(1.3), 150, 13), QStringLiteral("хвосты соседних импульсов"),
+              Font(10, false, true), Ink, Left);
+        Write(p, QRectF(4, h - 20, w - 8, 16), QStringLiteral("● отсчёт «1»   ○ отсчёт «0» в моменты решения"),
+              Font(10), Soft);
     });
 }
 
@@ -200,14 +206,16 @@ QImage DrawPage14Down(QSize size)
         }
         tag(QRectF(m.X(-1) + 3, m.Y(0.5) - 14, 60, 13), QStringLiteral("порог +"), Font(11), LevelInk);
         tag(QRectF(m.X(-1) + 3, m.Y(-0.5) + 1, 60, 13), QStringLiteral("порог −"), Font(11), LevelInk);
-        Write(p, QRectF(m.X(-1), m.area.top() - 14, m.area.width(), 13), QStringLiteral("момент решения"), Font(11), ErrorInk);
+        Write(p, QRectF(m.X(-1), m.area.top() - 14, m.area.width(), 13), QStringLiteral("момент решения"), Font(11),
+              ErrorInk);
         Write(p, QRectF(m.X(-1) - 24, m.Y(1) - 7, 22, 14), QStringLiteral("+1"), Font(11), Ink, Right);
         Write(p, QRectF(m.X(-1) - 24, m.Y(0) - 7, 22, 14), QStringLiteral("0"), Font(11), Ink, Right);
         Write(p, QRectF(m.X(-1) - 24, m.Y(-1) - 7, 22, 14), QStringLiteral("−1"), Font(11), Ink, Right);
         Write(p, QRectF(m.X(-1) - 8, m.area.bottom() + 1, 20, 12), QStringLiteral("−T"), Font(11), Ink);
         Write(p, QRectF(m.X(0) - 10, m.area.bottom() + 1, 20, 12), QStringLiteral("0"), Font(11), Ink);
         Write(p, QRectF(m.X(1) - 12, m.area.bottom() + 1, 20, 12), QStringLiteral("T"), Font(11), Ink);
-        Write(p, QRectF(4, h - 18, w - 8, 15), QStringLiteral("Чем шире раскрыв, тем меньше ошибок"), Font(11, false, true), Ink);
+        Write(p, QRectF(4, h - 18, w - 8, 15), QStringLiteral("Чем шире раскрыв, тем меньше ошибок"),
+              Font(11, false, true), Ink);
     });
 }
 
@@ -296,8 +304,8 @@ QImage DrawPage15Up(QSize size)
 double LineNoise(double t)
 {
     constexpr double turn = 2 * std::numbers::pi;
-    return 0.05 * std::sin(turn * 2.7 * t + 0.3) + 0.04 * std::sin(turn * 4.9 * t + 1.9) + 0.03 * std::sin(turn * 7.3 * t + 4.1)
-           + 0.025 * std::sin(turn * 11.1 * t + 2.6);
+    return 0.05 * std::sin(turn * 2.7 * t + 0.3) + 0.04 * std::sin(turn * 4.9 * t + 1.9)
+           + 0.03 * std::sin(turn * 7.3 * t + 4.1) + 0.025 * std::sin(turn * 11.1 * t + 2.6);
 }
 
 QImage DrawPage16Up(QSize size)
@@ -346,7 +354,8 @@ QImage DrawPage16Up(QSize size)
             p.setBrush(decided.last() != sent[k] ? ErrorInk : QColor(Qt::white));
             p.drawEllipse(m.P(t, y), 2.4, 2.4);
         }
-        Write(p, QRectF(m.X(hit + 0.55), m.Y(0.95) - 6, 60, 12), QStringLiteral("помеха"), Font(10, true), ErrorInk, Left);
+        Write(p, QRectF(m.X(hit + 0.55), m.Y(0.95) - 6, 60, 12), QStringLiteral("помеха"), Font(10, true), ErrorInk,
+              Left);
 
         const double zero3 = h - 26;
         Write(p, QRectF(4, zero3 - 14, 44, 28), QStringLiteral("после\nрегенер."), label, Ink, Left);
@@ -363,7 +372,8 @@ QImage DrawPage16Up(QSize size)
             mark.lineTo(b, zero3);
             Stroke(p, mark, ErrorInk, 2.2);
         }
-        Write(p, QRectF(x0 + hit * slot - 20, zero3 + 2, slot + 40, 12), QStringLiteral("ошибка"), Font(10, true), ErrorInk);
+        Write(p, QRectF(x0 + hit * slot - 20, zero3 + 2, slot + 40, 12), QStringLiteral("ошибка"), Font(10, true),
+              ErrorInk);
     });
 }
 
@@ -393,9 +403,11 @@ QImage DrawPage16Down(QSize size)
         p.drawEllipse(QPointF(branch, cy), 2, 2);
         Arrow(p, QPointF(branch, vtch.center().y()), QPointF(vtch.left(), vtch.center().y()), Ink, 1.3, 6);
         Arrow(p, QPointF(vtch.center().x(), vtch.top()), QPointF(vtch.center().x(), ru.bottom()), Ink, 1.3, 6);
-        Write(p, QRectF(vtch.right() + 4, vtch.top() - 16, 80, 12), QStringLiteral("такт"), Font(10, false, true), Soft, Left);
+        Write(p, QRectF(vtch.right() + 4, vtch.top() - 16, 80, 12), QStringLiteral("такт"), Font(10, false, true), Soft,
+              Left);
         Write(p, QRectF(4, cy + 3, 48, 12), QStringLiteral("из линии"), Font(10, false, true), Soft, Left);
-        Write(p, QRectF(fi.right() + 2, cy + 3, w - fi.right() - 6, 12), QStringLiteral("в линию"), Font(10, false, true), Soft, Right);
+        Write(p, QRectF(fi.right() + 2, cy + 3, w - fi.right() - 6, 12), QStringLiteral("в линию"),
+              Font(10, false, true), Soft, Right);
 
         // The signal at each stage, above the arrows that carry it.
         const QList<int> word{1, 0, -1, 1, 0};
@@ -425,8 +437,9 @@ QImage DrawPage16Down(QSize size)
 
         const double ly = vtch.bottom() + 14;
         Line(p, QPointF(6, ly - 4), QPointF(w - 6, ly - 4), QColor(220, 224, 220));
-        const QStringList legend{QStringLiteral("КУ — корректирующий усилитель"), QStringLiteral("ВТЧ — выделитель тактовой частоты"),
-                                 QStringLiteral("РУ — решающее устройство"), QStringLiteral("ФИ — формирователь импульсов")};
+        const QStringList legend{
+            QStringLiteral("КУ — корректирующий усилитель"), QStringLiteral("ВТЧ — выделитель тактовой частоты"),
+            QStringLiteral("РУ — решающее устройство"), QStringLiteral("ФИ — формирователь импульсов")};
         for (qsizetype i = 0; i < legend.size(); ++i)
             Write(p, QRectF(10, ly + i * 12.5, w - 20, 12), legend[i], Font(10), Ink, Left);
     });
@@ -507,7 +520,8 @@ QImage DrawPage17e(QSize size)
                     Stroke(p, path, LevelInk, 1.7);
                 }
             }
-            const QStringList names{QStringLiteral("ЧПИ + помехи"), QStringLiteral("ИКМ"), QStringLiteral("АИМ"), QStringLiteral("Uc*(t)")};
+            const QStringList names{QStringLiteral("ЧПИ + помехи"), QStringLiteral("ИКМ"), QStringLiteral("АИМ"),
+                                    QStringLiteral("Uc*(t)")};
             const QList<QColor> colours{QColor(120, 70, 20), Pulse, Pulse, LevelInk};
             Write(p, QRectF(c * col, h - 15, col, 12), names[c], Font(10), colours[c]);
         }

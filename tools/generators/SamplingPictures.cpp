@@ -23,7 +23,8 @@ QImage DrawPage3e(QSize size)
     return Figure(size, [&](QPainter& p) {
         Write(p, QRectF(8, 2, w - 16, 17), QStringLiteral("Испытательный сигнал"), Font(13, true), Navy, Left);
         Write(p, QRectF(8, 2, w - 16, 17), QStringLiteral("вариант v = 1…7"), Font(11, false, true), Ink, Right);
-        Write(p, QRectF(4, 20, w - 8, 16), QStringLiteral("Uc(t) = Um·[sin(vω₁t) − sin(ω₂t) + cos(ω₃t / v)]"), Font(12), Ink);
+        Write(p, QRectF(4, 20, w - 8, 16), QStringLiteral("Uc(t) = Um·[sin(vω₁t) − sin(ω₂t) + cos(ω₃t / v)]"), Font(12),
+              Ink);
 
         const Mapping m{QRectF(6, 40, w - 12, h - 44), -24, 275, -92, 92};
         AxisArrow(p, m.P(-24, 0), m.P(275, 0));
@@ -43,7 +44,10 @@ QImage DrawPage3e(QSize size)
         }
         Write(p, QRectF(m.X(20) - 52, m.Y(92) - 1, 48, 12), QStringLiteral("Uc, мВ"), small, Pulse, Right);
         Write(p, QRectF(m.X(240), m.Y(0) - 14, 34, 12), QStringLiteral("t, мс"), small, Pulse, Left);
-        Stroke(p, Trace(m, 33, 220, [](double x) { return TestSignal(1, x); }, 187), Signal, 1.6);
+        Stroke(p,
+               Trace(
+                   m, 33, 220, [](double x) { return TestSignal(1, x); }, 187),
+               Signal, 1.6);
     });
 }
 
@@ -64,7 +68,10 @@ QImage DrawPage3(QSize size)
             Write(p, QRectF(4, y0 + rowH / 2 - 8, 16, 16), QString::number(v), Font(11, true), Navy);
             const Mapping m{QRectF(26, y0 + 1.5, w - 32, rowH - 3), 33, 220, -64, 77};
             Line(p, m.P(33, 0), m.P(220, 0), Guide);
-            Stroke(p, Trace(m, 33, 220, [v](double x) { return TestSignal(v, x); }, 187), Signal, 1.3);
+            Stroke(p,
+                   Trace(
+                       m, 33, 220, [v](double x) { return TestSignal(v, x); }, 187),
+                   Signal, 1.3);
         }
     });
 }
@@ -94,7 +101,8 @@ QImage DrawPage4Up(QSize size)
 
         // fд above twice the top frequency: the lobes stand apart.
         {
-            Write(p, QRectF(8, 19, w - 16, 14), QStringLiteral("fд > 2Fв: спектры не перекрываются"), caption, Ink, Left);
+            Write(p, QRectF(8, 19, w - 16, 14), QStringLiteral("fд > 2Fв: спектры не перекрываются"), caption, Ink,
+                  Left);
             const Mapping m{QRectF(20, 46, 242, 50), 0, 2.45, 0, 1};
             const double fb = 0.425;
             FillLobe(p, Lobe(m, 0, 0, fb, 0.9), base, Pulse);
@@ -111,8 +119,13 @@ QImage DrawPage4Up(QSize size)
             AxisArrow(p, m.P(0, 0) + QPointF(0, 2), m.P(0, 1.2));
             Write(p, QRectF(m.X(0) + 4, m.Y(1.2) - 3, 40, 12), QStringLiteral("S(f)"), Font(10), Ink, Left);
             Write(p, QRectF(w - 14, m.Y(0) - 14, 12, 12), QStringLiteral("f"), Font(10, false, true), Ink);
-            Ticks(p, m, {{0, QStringLiteral("0")}, {fb, QStringLiteral("Fв")}, {1 - fb, QStringLiteral("fд−Fв")},
-                         {1, QStringLiteral("fд")}, {1 + fb, QStringLiteral("fд+Fв")}, {2, QStringLiteral("2fд")}},
+            Ticks(p, m,
+                  {{0, QStringLiteral("0")},
+                   {fb, QStringLiteral("Fв")},
+                   {1 - fb, QStringLiteral("fд−Fв")},
+                   {1, QStringLiteral("fд")},
+                   {1 + fb, QStringLiteral("fд+Fв")},
+                   {2, QStringLiteral("2fд")}},
                   {2, 4});
         }
 
@@ -120,7 +133,8 @@ QImage DrawPage4Up(QSize size)
         {
             const double top = 122;
             Line(p, QPointF(6, top - 2), QPointF(w - 6, top - 2), QColor(220, 224, 220));
-            Write(p, QRectF(8, top, w - 16, 14), QStringLiteral("fд < 2Fв: наложение спектров"), caption, ErrorInk, Left);
+            Write(p, QRectF(8, top, w - 16, 14), QStringLiteral("fд < 2Fв: наложение спектров"), caption, ErrorInk,
+                  Left);
             const Mapping m{QRectF(20, top + 28, 242, 52), 0, 2.45, 0, 1};
             const double fd = 0.8, fb = 0.52;
             p.save();
@@ -140,10 +154,15 @@ QImage DrawPage4Up(QSize size)
             AxisArrow(p, m.P(0, 0) + QPointF(0, 2), m.P(0, 1.25));
             Write(p, QRectF(m.X(0) + 4, m.Y(1.25) - 3, 40, 12), QStringLiteral("S(f)"), Font(10), Ink, Left);
             Write(p, QRectF(w - 14, m.Y(0) - 14, 12, 12), QStringLiteral("f"), Font(10, false, true), Ink);
-            Ticks(p, m, {{0, QStringLiteral("0")}, {fb, QStringLiteral("Fв")}, {fd, QStringLiteral("fд")}, {2 * fd, QStringLiteral("2fд")}});
+            Ticks(p, m,
+                  {{0, QStringLiteral("0")},
+                   {fb, QStringLiteral("Fв")},
+                   {fd, QStringLiteral("fд")},
+                   {2 * fd, QStringLiteral("2fд")}});
             const QPointF overlap = m.P(0.4, 0.2);
             Arrow(p, QPointF(m.X(1.15), m.Y(1.12)), overlap + QPointF(4, -3), ErrorInk, 1, 5);
-            Write(p, QRectF(m.X(1.17), m.Y(1.12) - 7, 110, 13), QStringLiteral("искажения"), Font(10, false, true), ErrorInk, Left);
+            Write(p, QRectF(m.X(1.17), m.Y(1.12) - 7, 110, 13), QStringLiteral("искажения"), Font(10, false, true),
+                  ErrorInk, Left);
         }
     });
 }
@@ -184,7 +203,8 @@ QImage DrawPage4Down(QSize size)
         const double a = x0 + 6 + 3 * period, b = a + period;
         Span(p, QPointF(a, zero2 - 24), QPointF(b, zero2 - 24), Ink);
         Write(p, QRectF(b + 3, zero2 - 31, 70, 14), QStringLiteral("Tд = 1/fд"), Font(10), Ink, Left);
-        Write(p, QRectF(x0 + 6 + 7 * period - 6, zero2 - 30, width + 12, 12), QStringLiteral("τ"), Font(11, false, true), Ink);
+        Write(p, QRectF(x0 + 6 + 7 * period - 6, zero2 - 30, width + 12, 12), QStringLiteral("τ"),
+              Font(11, false, true), Ink);
 
         // their product: the АИМ signal
         Write(p, QRectF(4, zero3 - 8, 46, 16), QStringLiteral("uАИМ(t)"), label, Ink, Left);
@@ -223,7 +243,10 @@ void Reconstruction(QPainter& p, const QRectF& panel, int typed, const QString& 
     Write(p, QRectF(panel.left() + 4, panel.top() + 1, panel.width() - 8, 14), caption, Font(11), Ink, Left);
     const Mapping m{panel.adjusted(4, 16, -4, -3), 28, 226, -46, 46};
     Line(p, m.P(28, 0), m.P(226, 0), AxisInk);
-    Stroke(p, Trace(m, 33, 220, [](double x) { return TestSignal(1, x); }, 187), SignalFaint, 1.4);
+    Stroke(p,
+           Trace(
+               m, 33, 220, [](double x) { return TestSignal(1, x); }, 187),
+           SignalFaint, 1.4);
     const QList<int> xs = SampleColumns(typed);
     QPainterPath restored;
     restored.moveTo(m.P(33, TestSignal(1, 33)));
@@ -278,11 +301,14 @@ QImage DrawPage6e(QSize size)
         const double pw = (w - 15) / 2;
         for (int kind = 1; kind <= 2; ++kind) {
             const QRectF panel(kind == 1 ? 5 : 10 + pw, 3, pw, h - 6);
-            Write(p, QRectF(panel.left(), panel.top(), panel.width(), 16), kind == 1 ? QStringLiteral("АИМ-1") : QStringLiteral("АИМ-2"),
-                  Font(13, true), Navy);
+            Write(p, QRectF(panel.left(), panel.top(), panel.width(), 16),
+                  kind == 1 ? QStringLiteral("АИМ-1") : QStringLiteral("АИМ-2"), Font(13, true), Navy);
             const Mapping m{QRectF(panel.left() + 4, panel.top() + 19, panel.width() - 8, 72), 40, 226, -44, 44};
             AxisArrow(p, m.P(40, 0), m.P(226, 0));
-            Stroke(p, Trace(m, 40, 220, [](double x) { return TestSignal(1, x); }, 200), Signal, 1.1, Qt::DashLine);
+            Stroke(p,
+                   Trace(
+                       m, 40, 220, [](double x) { return TestSignal(1, x); }, 200),
+                   Signal, 1.1, Qt::DashLine);
             for (int x : xs) {
                 QPainterPath pulse;
                 pulse.moveTo(m.P(x, 0));
@@ -298,7 +324,8 @@ QImage DrawPage6e(QSize size)
                 p.drawPath(pulse);
             }
             Write(p, QRectF(panel.left(), panel.bottom() - 22, panel.width(), 22),
-                  kind == 1 ? QStringLiteral("вершина повторяет сигнал") : QStringLiteral("вершина плоская: значение\nв начале импульса"),
+                  kind == 1 ? QStringLiteral("вершина повторяет сигнал")
+                            : QStringLiteral("вершина плоская: значение\nв начале импульса"),
                   Font(10, false, true), Ink);
         }
         Line(p, QPointF(w / 2, 8), QPointF(w / 2, h - 8), QColor(215, 220, 215));
@@ -312,7 +339,8 @@ QImage DrawPage7(QSize size)
     const double w = size.width(), h = size.height();
     return Figure(size, [&](QPainter& p) {
         Heading(p, w, QStringLiteral("Восстановление сигнала ФНЧ"));
-        Write(p, QRectF(8, 18, w - 16, 13), QStringLiteral("Спектр АИМ-2 (τ = Tд/3)"), Font(11, false, true), Ink, Left);
+        Write(p, QRectF(8, 18, w - 16, 13), QStringLiteral("Спектр АИМ-2 (τ = Tд/3)"), Font(11, false, true), Ink,
+              Left);
 
         const Mapping m{QRectF(20, 40, 242, 52), 0, 2.45, 0, 1.1};
         const double fb = 0.425;
@@ -335,7 +363,8 @@ QImage DrawPage7(QSize size)
         for (int k = 1; k <= 2; ++k)
             FillLobe(p, lobe(k, false), QColor(252, 222, 190), QColor(190, 110, 30));
         Stroke(p, Trace(m, 0.6, 2.45, [&](double f) { return 0.95 * envelope(f); }), Soft, 1, Qt::DashLine);
-        Write(p, QRectF(m.X(1.45), m.Y(0.8) - 6, 70, 12), QStringLiteral("sin x / x"), Font(10, false, true), Soft, Left);
+        Write(p, QRectF(m.X(1.45), m.Y(0.8) - 6, 70, 12), QStringLiteral("sin x / x"), Font(10, false, true), Soft,
+              Left);
         QPainterPath lpf;
         lpf.moveTo(m.P(0, 1.0));
         lpf.lineTo(m.P(0.46, 1.0));
@@ -346,7 +375,11 @@ QImage DrawPage7(QSize size)
         AxisArrow(p, m.P(0, 0) + QPointF(0, 2), m.P(0, 1.22));
         Write(p, QRectF(m.X(0) + 4, m.Y(1.22) - 3, 40, 12), QStringLiteral("S(f)"), Font(10), Ink, Left);
         Write(p, QRectF(w - 14, m.Y(0) - 14, 12, 12), QStringLiteral("f"), Font(10, false, true), Ink);
-        Ticks(p, m, {{0, QStringLiteral("0")}, {fb, QStringLiteral("Fв")}, {1, QStringLiteral("fд")}, {2, QStringLiteral("2fд")}});
+        Ticks(p, m,
+              {{0, QStringLiteral("0")},
+               {fb, QStringLiteral("Fв")},
+               {1, QStringLiteral("fд")},
+               {2, QStringLiteral("2fд")}});
 
         // In time: the flat pulses go in, the smooth signal comes out.
         const double top = 116;

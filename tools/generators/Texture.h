@@ -84,7 +84,8 @@ private:
 
     double Dot(int ix, int iy, double dx, double dy) const
     {
-        const quint32 h = Mix(seed_ ^ Mix(static_cast<quint32>(ix) * 0x9E3779B1U ^ Mix(static_cast<quint32>(iy) + 0x632BE5ABU)));
+        const quint32 h
+            = Mix(seed_ ^ Mix(static_cast<quint32>(ix) * 0x9E3779B1U ^ Mix(static_cast<quint32>(iy) + 0x632BE5ABU)));
         const auto& g = dirs_[h % dirs_.size()];
         return g[0] * dx + g[1] * dy;
     }

@@ -111,7 +111,8 @@ QImage DrawPage1(QSize size)
     p.setPen(Ink);
     p.setFont(Font(12, true));
     for (int i = 0; i < 8; ++i)
-        p.drawText(QRectF(x0 + i * cell, 309, cell, 15), Qt::AlignCenter, QString::number(bits[static_cast<std::size_t>(i)]));
+        p.drawText(QRectF(x0 + i * cell, 309, cell, 15), Qt::AlignCenter,
+                   QString::number(bits[static_cast<std::size_t>(i)]));
 
     p.setPen(QPen(Faint, 1));
     p.drawLine(QPointF(24, 331.5), QPointF(w - 24, 331.5));
@@ -167,13 +168,13 @@ QImage DrawPage2(QSize size)
         }
         return boxes;
     };
-    const QList<Box> tx = row({QStringLiteral("Источник"), QStringLiteral("ФНЧ"), QStringLiteral("Дискретизатор\n(АИМ)"),
-                               QStringLiteral("Квантователь"), QStringLiteral("Кодер\n(ИКМ)"),
-                               QStringLiteral("Группо-\nобразование")},
-                              19, 1e9);
+    const QList<Box> tx
+        = row({QStringLiteral("Источник"), QStringLiteral("ФНЧ"), QStringLiteral("Дискретизатор\n(АИМ)"),
+               QStringLiteral("Квантователь"), QStringLiteral("Кодер\n(ИКМ)"), QStringLiteral("Группо-\nобразование")},
+              19, 1e9);
     const double gapTx = tx[1].rect.left() - tx[0].rect.right();
-    const QList<Box> rx = row({QStringLiteral("Регенератор"), QStringLiteral("Разделение\nканалов"), QStringLiteral("Декодер"),
-                               QStringLiteral("ФНЧ"), QStringLiteral("Получатель")},
+    const QList<Box> rx = row({QStringLiteral("Регенератор"), QStringLiteral("Разделение\nканалов"),
+                               QStringLiteral("Декодер"), QStringLiteral("ФНЧ"), QStringLiteral("Получатель")},
                               135, gapTx);
     const QString converterText = QStringLiteral("Преобразователь\nкода (HDB3)");
     const double converterW = widthOf(converterText);
@@ -187,7 +188,8 @@ QImage DrawPage2(QSize size)
         const double xRx = (rx[1].rect.right() + rx[2].rect.left()) / 2;
         QPainterPath area;
         area.addRect(QRectF(xTx, tx[5].rect.top() - 6, w - margin + 3 - xTx, tx[5].rect.height() + 12));
-        area.addRect(QRectF(margin - 3, tx[5].rect.bottom() + 6, w - 2 * margin + 6, rx[0].rect.top() - 12 - tx[5].rect.bottom()));
+        area.addRect(QRectF(margin - 3, tx[5].rect.bottom() + 6, w - 2 * margin + 6,
+                            rx[0].rect.top() - 12 - tx[5].rect.bottom()));
         area.addRect(QRectF(margin - 3, rx[0].rect.top() - 6, xRx - margin + 3, rx[0].rect.height() + 12));
         area = area.simplified();
         p.setPen(QPen(ockEdge, 1.3, Qt::DashLine));
@@ -221,10 +223,12 @@ QImage DrawPage2(QSize size)
     // The other time slots join at the multiplexer and leave at the demultiplexer.
     const QColor others(120, 120, 120);
     const QFont note = Font(10, false, true);
-    Arrow(p, QPointF(tx[5].rect.left() - 16, tx[5].rect.bottom() + 12), QPointF(tx[5].rect.left(), tx[5].rect.bottom() - 6), others, 1.1, 5);
+    Arrow(p, QPointF(tx[5].rect.left() - 16, tx[5].rect.bottom() + 12),
+          QPointF(tx[5].rect.left(), tx[5].rect.bottom() - 6), others, 1.1, 5);
     Write(p, QRectF(tx[5].rect.left() - 84, tx[5].rect.bottom() + 8, 66, 12), QStringLiteral("ещё 31 КИ"), note, others,
           Qt::AlignRight | Qt::AlignVCenter);
-    Arrow(p, QPointF(rx[1].rect.right() - 10, rx[1].rect.bottom()), QPointF(rx[1].rect.right() + 6, rx[1].rect.bottom() + 14), others, 1.1, 5);
+    Arrow(p, QPointF(rx[1].rect.right() - 10, rx[1].rect.bottom()),
+          QPointF(rx[1].rect.right() + 6, rx[1].rect.bottom() + 14), others, 1.1, 5);
     Write(p, QRectF(rx[1].rect.right() + 9, rx[1].rect.bottom() + 7, 70, 12), QStringLiteral("ещё 31 КИ"), note, others,
           Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -247,10 +251,12 @@ QImage DrawPage2(QSize size)
         p.drawText(QRectF(cx - 3, lineY - 6, 12, 12), Qt::AlignCenter, QStringLiteral("Р"));
     }
     const double firstGap = span / (regenerators + 1);
-    Write(p, QRectF(xTo + 12, lineY - 21, firstGap * 2.6, 15), QStringLiteral("Линия: групповой сигнал 2048 кбит/с, код HDB3"),
-          Font(11, false, true), Ink, Qt::AlignLeft | Qt::AlignVCenter);
-    Write(p, QRectF(xTo + 12, lineY + 11, firstGap * 3, 17), QStringLiteral("ОЦК 64 кбит/с — от выхода кодера до входа декодера"),
-          Font(12, true), ockEdge, Qt::AlignLeft | Qt::AlignVCenter);
+    Write(p, QRectF(xTo + 12, lineY - 21, firstGap * 2.6, 15),
+          QStringLiteral("Линия: групповой сигнал 2048 кбит/с, код HDB3"), Font(11, false, true), Ink,
+          Qt::AlignLeft | Qt::AlignVCenter);
+    Write(p, QRectF(xTo + 12, lineY + 11, firstGap * 3, 17),
+          QStringLiteral("ОЦК 64 кбит/с — от выхода кодера до входа декодера"), Font(12, true), ockEdge,
+          Qt::AlignLeft | Qt::AlignVCenter);
 
     p.setPen(QColor(70, 70, 70));
     p.setFont(Font(11, false, true));

@@ -66,7 +66,8 @@ void OldResponseWindow(QImage& image)
     p.fillRect(QRect(box.left() + 12, box.top() + 2, captionWidth, 13), Qt::black);
     p.setPen(Qt::white);
     p.drawText(QRect(box.left() + 12, box.top() + 1, captionWidth, 14), Qt::AlignCenter, QStringLiteral(" Вид АЧХ "));
-    const QStringList items{QStringLiteral("АЧХ   постоянна"), QStringLiteral("АЧХ   линейна"), QStringLiteral("АЧХ   произвольна")};
+    const QStringList items{QStringLiteral("АЧХ   постоянна"), QStringLiteral("АЧХ   линейна"),
+                            QStringLiteral("АЧХ   произвольна")};
     for (int i = 0; i < 3; ++i) {
         const int y = box.top() + 28 + i * 26;
         p.setRenderHint(QPainter::Antialiasing);
@@ -136,7 +137,8 @@ QImage DrawResponseWindowBackground(QSize size)
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            const double c = 0.5 + 1.1 * cloud.Fractal(x / 95.0, y / 95.0, 4) + 0.55 * fleck.Fractal(x / 11.0, y / 11.0, 2);
+            const double c
+                = 0.5 + 1.1 * cloud.Fractal(x / 95.0, y / 95.0, 4) + 0.55 * fleck.Fractal(x / 11.0, y / 11.0, 2);
             const Rgb colour = c < 0.5 ? Lerp(dark, mid, c * 2) : Lerp(mid, light, (c - 0.5) * 2);
             line[x] = qRgb(Channel(colour.r), Channel(colour.g), Channel(colour.b));
         }
@@ -175,7 +177,8 @@ QImage DrawReceptionWindowBackground(QSize size)
                 if (r >= swirl)
                     continue;
                 const double angle = std::atan2(dy, dx) * 180 / std::numbers::pi;
-                const Rgb rainbow = FromHsv(angle * 8 + r * 9 + c.x() * 0.3 + c.y() * 0.5, 0.75, 0.6 + 0.35 * d / frame);
+                const Rgb rainbow
+                    = FromHsv(angle * 8 + r * 9 + c.x() * 0.3 + c.y() * 0.5, 0.75, 0.6 + 0.35 * d / frame);
                 colour = Lerp(colour, rainbow, 0.85 * std::pow(1 - r / swirl, 0.6));
             }
             line[x] = qRgb(Channel(colour.r), Channel(colour.g), Channel(colour.b));

@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -38,7 +38,7 @@ enum class TSeverity { Error, Warning, Note };
 
 class TReport {
 public:
-    explicit TReport(QString folder) : folder_(std::move(folder)) {}
+    explicit TReport(QString folder) : folder_(std::move(folder)) { }
 
     void Add(TSeverity severity, const QString& file, const QString& message)
     {
@@ -145,7 +145,7 @@ std::vector<TEntry> ListFolder(const QString& folder)
 
 class TLint {
 public:
-    TLint(const QString& folder) : folder_(folder), dir_(folder), report_(folder), entries_(ListFolder(folder)) {}
+    TLint(const QString& folder) : folder_(folder), dir_(folder), report_(folder), entries_(ListFolder(folder)) { }
 
     int Run();
 
@@ -185,9 +185,8 @@ std::optional<QString> TLint::Find(const QString& name)
                 continue;
             hints << QStringLiteral("%1 stands there").arg(Quoted(entry.Name));
         } else {
-            const int* codePage = std::find_if(std::begin(NameCodePages), std::end(NameCodePages), [&](int cp) {
-                return Fold(DecodeCodePage(entry.Bytes, cp)) == folded;
-            });
+            const int* codePage = std::find_if(std::begin(NameCodePages), std::end(NameCodePages),
+                                               [&](int cp) { return Fold(DecodeCodePage(entry.Bytes, cp)) == folded; });
             if (codePage == std::end(NameCodePages))
                 continue;
             hints << QStringLiteral("it stands there with its name in code page %1, not UTF-8 "
@@ -199,31 +198,54 @@ std::optional<QString> TLint::Find(const QString& name)
     if (hints.isEmpty())
         report_.Error(name, QStringLiteral("is missing"));
     else
-        report_.Error(name, QStringLiteral("is missing: %1; the program opens the exact name").arg(hints.join(QStringLiteral("; "))));
+        report_.Error(
+            name,
+            QStringLiteral("is missing: %1; the program opens the exact name").arg(hints.join(QStringLiteral("; "))));
     return std::nullopt;
 }
 
 QString CodePageName(int codePage)
 {
     switch (codePage) {
-    case 1252: case 850: case 437: case 10000: case 28591: return QStringLiteral("Western");
-    case 1250: return QStringLiteral("Central European");
-    case 1253: return QStringLiteral("Greek");
-    case 1254: return QStringLiteral("Turkish");
-    case 1255: return QStringLiteral("Hebrew");
-    case 1256: return QStringLiteral("Arabic");
-    case 1257: return QStringLiteral("Baltic");
-    case 1258: return QStringLiteral("Vietnamese");
-    case 874: return QStringLiteral("Thai");
-    default: return QStringLiteral("code page %1").arg(codePage);
+    case 1252:
+    case 850:
+    case 437:
+    case 10000:
+    case 28591:
+        return QStringLiteral("Western");
+    case 1250:
+        return QStringLiteral("Central European");
+    case 1253:
+        return QStringLiteral("Greek");
+    case 1254:
+        return QStringLiteral("Turkish");
+    case 1255:
+        return QStringLiteral("Hebrew");
+    case 1256:
+        return QStringLiteral("Arabic");
+    case 1257:
+        return QStringLiteral("Baltic");
+    case 1258:
+        return QStringLiteral("Vietnamese");
+    case 874:
+        return QStringLiteral("Thai");
+    default:
+        return QStringLiteral("code page %1").arg(codePage);
     }
 }
 
 bool WritesCyrillic(int codePage)
 {
     switch (codePage) {
-    case 1251: case 866: case 10007: case 20866: case 21866: case 65001: return true;
-    default: return !IsKnownCodePage(codePage); // unknown pages are read as 1251, and reported apart
+    case 1251:
+    case 866:
+    case 10007:
+    case 20866:
+    case 21866:
+    case 65001:
+        return true;
+    default:
+        return !IsKnownCodePage(codePage); // unknown pages are read as 1251, and reported apart
     }
 }
 
@@ -249,15 +271,17 @@ void TLint::CheckText(const QString& name, int question)
     if (!notes.IsRtf)
         report_.Warning(name, QStringLiteral("does not start with {\\rtf: it is shown as plain Windows-1251 text"));
     if (notes.UnclosedGroups > 0)
-        report_.Warning(name, QStringLiteral("%1 group(s) opened with { are never closed with }: the file may be cut short")
-                                  .arg(notes.UnclosedGroups));
+        report_.Warning(name,
+                        QStringLiteral("%1 group(s) opened with { are never closed with }: the file may be cut short")
+                            .arg(notes.UnclosedGroups));
     if (notes.TrailingData)
         report_.Warning(name, QStringLiteral("has text after the brace that closes the document; it is not shown"));
     if (notes.TooDeep)
         report_.Warning(name, QStringLiteral("nests groups more than 256 deep; formatting inside them may be lost"));
     for (auto it = notes.UnknownCodePages.cbegin(); it != notes.UnknownCodePages.cend(); ++it)
-        report_.Warning(name, QStringLiteral("uses code page %1, which the program does not know; its text is read as Windows-1251")
-                                  .arg(it.key()));
+        report_.Warning(
+            name, QStringLiteral("uses code page %1, which the program does not know; its text is read as Windows-1251")
+                      .arg(it.key()));
     for (auto it = notes.HighBytesByCodePage.cbegin(); it != notes.HighBytesByCodePage.cend(); ++it) {
         if (WritesCyrillic(it.key()))
             continue;
@@ -268,21 +292,23 @@ void TLint::CheckText(const QString& name, int question)
                                   .arg(it.key()));
     }
     if (const int other = notes.PicturesLeftOut - notes.PicturesTooLarge - notes.PicturesOverPageLimit; other > 0)
-        report_.Warning(name, QStringLiteral("%1 embedded picture(s) are not shown: only PNG and JPEG pictures are")
-                                  .arg(other));
+        report_.Warning(
+            name, QStringLiteral("%1 embedded picture(s) are not shown: only PNG and JPEG pictures are").arg(other));
     if (notes.PicturesTooLarge > 0)
-        report_.Warning(name, QStringLiteral("%1 embedded picture(s) are not shown: a picture may have at most %2 megapixels, "
-                                             "%3 MB and %4 JPEG scans")
-                                  .arg(notes.PicturesTooLarge)
-                                  .arg(limits::MaxPicturePixels / limits::Megapixel)
-                                  .arg(limits::MaxPictureFileBytes / limits::MiB)
-                                  .arg(limits::MaxJpegScans));
+        report_.Warning(
+            name, QStringLiteral("%1 embedded picture(s) are not shown: a picture may have at most %2 megapixels, "
+                                 "%3 MB and %4 JPEG scans")
+                      .arg(notes.PicturesTooLarge)
+                      .arg(limits::MaxPicturePixels / limits::Megapixel)
+                      .arg(limits::MaxPictureFileBytes / limits::MiB)
+                      .arg(limits::MaxJpegScans));
     if (notes.PicturesOverPageLimit > 0)
-        report_.Warning(name, QStringLiteral("%1 embedded picture(s) are not shown: a page text may hold at most %2 pictures "
-                                             "of %3 megapixels together")
-                                  .arg(notes.PicturesOverPageLimit)
-                                  .arg(limits::MaxPagePictures)
-                                  .arg(limits::MaxPagePicturePixels / limits::Megapixel));
+        report_.Warning(name,
+                        QStringLiteral("%1 embedded picture(s) are not shown: a page text may hold at most %2 pictures "
+                                       "of %3 megapixels together")
+                            .arg(notes.PicturesOverPageLimit)
+                            .arg(limits::MaxPagePictures)
+                            .arg(limits::MaxPagePicturePixels / limits::Megapixel));
     if (notes.BreaksAllowed > 0)
         report_.Warning(name, QStringLiteral("has text of more than %1 characters without a space; the page breaks its "
                                              "lines anyway, at %2 place(s)")
@@ -294,11 +320,13 @@ void TLint::CheckText(const QString& name, int question)
     if (question > 0) {
         const int answer = AnswerKey(question).Answer;
         const QList<TOfferedAnswer> offered = OfferedAnswers(doc);
-        if (std::none_of(offered.cbegin(), offered.cend(), [answer](const TOfferedAnswer& a) { return a.Number == answer; }))
-            report_.Warning(name, QStringLiteral("question %1: the key takes answer %2, but no line of the text starts with "
-                                                 "\"%2.\" or \"%2)\"")
-                                      .arg(question)
-                                      .arg(answer));
+        if (std::none_of(offered.cbegin(), offered.cend(),
+                         [answer](const TOfferedAnswer& a) { return a.Number == answer; }))
+            report_.Warning(name,
+                            QStringLiteral("question %1: the key takes answer %2, but no line of the text starts with "
+                                           "\"%2.\" or \"%2)\"")
+                                .arg(question)
+                                .arg(answer));
     }
 }
 
@@ -324,8 +352,9 @@ void TLint::CheckPicture(const TPicturePlace& place)
                              .arg(place.Page)
                              .arg(place.Room.width())
                              .arg(place.Room.height());
-    report_.Warning(place.Name, what + (place.Clipped ? QStringLiteral(": it is cut off")
-                                                      : QStringLiteral(": it covers the frame or the text beside it")));
+    report_.Warning(place.Name, what
+                                    + (place.Clipped ? QStringLiteral(": it is cut off")
+                                                     : QStringLiteral(": it covers the frame or the text beside it")));
 }
 
 void TLint::ReportUnused()
@@ -337,7 +366,9 @@ void TLint::ReportUnused()
         if (suffix != QLatin1String("rtf") && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
             continue;
         if (Fold(entry.Name) == Fold(QuestionFileName(1)))
-            report_.Note(entry.Name, QStringLiteral("is never shown: question 1 is the text of %1").arg(Quoted(PageFileName(PageCount))));
+            report_.Note(
+                entry.Name,
+                QStringLiteral("is never shown: question 1 is the text of %1").arg(Quoted(PageFileName(PageCount))));
         else
             report_.Note(entry.Name, QStringLiteral("is not used by the lesson"));
     }
