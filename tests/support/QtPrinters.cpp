@@ -51,20 +51,19 @@ void PrintEscaped(char32_t c, std::ostream& os, bool bytes)
     os << code;
 }
 
-const char* SpecName(QColor::Spec spec)
+// The colour model a colour is held in, where it is not plain RGB: colours in
+// different models compare unequal even when their RGB values agree.
+const char* ModelName(const QColor& colour)
 {
-    switch (spec) {
-    case QColor::Hsv:
+    if (colour == colour.toHsv())
         return "HSV";
-    case QColor::Cmyk:
+    if (colour == colour.toCmyk())
         return "CMYK";
-    case QColor::Hsl:
+    if (colour == colour.toHsl())
         return "HSL";
-    case QColor::ExtendedRgb:
+    if (colour == colour.toExtendedRgb())
         return "extended RGB";
-    default:
-        return nullptr;
-    }
+    return nullptr;
 }
 
 } // namespace
@@ -117,9 +116,8 @@ void PrintTo(const QColor& colour, std::ostream* os)
     if (rgb.alpha() != 255)
         *os << ", alpha " << rgb.alpha();
     *os << ')';
-    // Colours of different specs compare unequal even when their RGB agrees.
-    if (const char* spec = SpecName(colour.spec()))
-        *os << " as " << spec;
+    if (const char* model = ModelName(colour))
+        *os << " as " << model;
 }
 
 void PrintTo(const QImage& image, std::ostream* os)
