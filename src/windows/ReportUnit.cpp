@@ -297,6 +297,12 @@ QString DefaultFolder()
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// The one box for a file that could not be written, naming it and why.
+void ShowSaveError(const QString& fileName, const QString& reason)
+{
+    ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, reason));
+}
+
 void SavePlotAsked(QWidget* parent, const QImage& pixels)
 {
     QString fileName = QDir(DefaultFolder()).filePath(QStringLiteral("График.png"));
@@ -310,7 +316,7 @@ void SavePlotAsked(QWidget* parent, const QImage& pixels)
         const auto failure = Save(fileName, [&](QIODevice& out) { return pixels.save(&out, "PNG"); });
         if (!failure)
             return;
-        ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, *failure));
+        ShowSaveError(fileName, *failure);
     }
 }
 
@@ -395,7 +401,7 @@ void SaveReportAsked(QWidget* parent)
                 record.SavedFiles.append(fileName);
             return;
         }
-        ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, *failure));
+        ShowSaveError(fileName, *failure);
     }
 }
 
@@ -403,7 +409,7 @@ void UpdateSavedReports()
 {
     for (const QString& fileName : Report().SavedFiles)
         if (const auto failure = WriteReport(Report(), fileName))
-            ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, *failure));
+            ShowSaveError(fileName, *failure);
 }
 
 void InstallPlotMenu(TImage& image)
