@@ -17,18 +17,26 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
             locales xvfb openbox xdotool x11-utils xclip imagemagick \
             ninja-build poppler-utils unzip qt6-translations-l10n clang-tidy
 
+# What the Windows build adds: the MinGW-w64 cross compiler, Wine to run what
+# it builds, GoogleTest's sources to build for Windows, NSIS for the installer,
+# zip for the student's archive; the Qt for Windows is in packaging/windows.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest nsis zip
+WINDOWS_BUILD := build-windows
+WINDOWS_QT := packaging/windows/qt6.4.2-mingw64.tar.xz
+
 # The suite proves the numbers under these C library locales (comma and point).
 LOCALES := ru_RU.UTF-8 uk_UA.UTF-8 de_DE.UTF-8 en_US.UTF-8
 # The comma locale `make test` runs the suite in a second time.
 TEST_LOCALE := ru_RU.UTF-8
 
-.PHONY: all build run test desktop-test bench package setup configure clean
+.PHONY: all build run test desktop-test bench package setup configure clean \
+        windows windows-test windows-package windows-setup
 
 all: build
 
 setup:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -90,5 +98,27 @@ bench: build
 package: build
 	./packaging/build $(BUILD)
 
+# Windows x64, cross-built by MinGW-w64 (the `windows` preset): the program,
+# the tools and every test program in build-windows/, with the DLLs, plugins
+# and qt.conf they need beside them.
+windows-setup:
+	@$(MAKE) --no-print-directory setup EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
+	@if [ ! -f $(WINDOWS_BUILD)/qt6-mingw64/lib/cmake/Qt6/Qt6Config.cmake ]; then \
+	  mkdir -p $(WINDOWS_BUILD) && tar xJf $(WINDOWS_QT) -C $(WINDOWS_BUILD); fi
+	@if [ ! -f $(WINDOWS_BUILD)/CMakeCache.txt ]; then cmake --preset windows; fi
+
+windows: windows-setup
+	cmake --build --preset windows -j $(JOBS)
+
+# The whole suite under Wine, in a Russian and an English Windows locale, then
+# the real program under Wine on an X server (tests/wine).
+windows-test: windows
+	./tests/wine/suite $(WINDOWS_BUILD)
+	./tests/wine/desktop-test $(WINDOWS_BUILD)
+
+# ocklab-<version>-windows-x64.zip and the installer, in build-windows/.
+windows-package: windows
+	./packaging/windows/package $(WINDOWS_BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)

@@ -5,6 +5,12 @@
 # The program reads its lesson from the working directory, so what ties the
 # installed program to the installed lesson is the desktop entry's Path= key.
 
+# On Windows the lab installs as one folder, for the zip and the installer.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/Windows.cmake)
+  return()
+endif()
+
 include(GNUInstallDirs)
 
 set(OCKLAB_LESSON_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/ocklab/lesson")
