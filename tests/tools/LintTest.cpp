@@ -131,9 +131,16 @@ TEST(Lint, NamesInADosCodePageAreRecognised)
 {
     LessonFolder lesson;
     lesson.Remove(QuestionFileName(4));
+#ifdef Q_OS_WIN
+    // "вопрос 4.rtf" kept in code page 866 by an old archive, unpacked on an
+    // English Windows, which reads such names in its own DOS page, 437.
+    const std::filesystem::path dos
+        = std::filesystem::path(lesson.Folder().toStdWString()) / std::wstring(L"\u00F3\u00AB\u00BB\u03B1\u00AB\u00DF 4.rtf");
+#else
     // "вопрос 4.rtf" in code page 866, as an archive from Windows unpacks it.
     const std::filesystem::path dos = std::filesystem::path(QFile::encodeName(lesson.Folder()).toStdString())
                                       / std::string("\xA2\xAE\xAF\xE0\xAE\xE1 4.rtf");
+#endif
     std::ofstream(dos, std::ios::binary) << QuestionRtf(4).toStdString();
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
@@ -182,7 +189,8 @@ TEST(Lint, FilesThatAreNotRegularFiles)
               }))
         << run.Lines.join(u'\n');
 #else
-    GTEST_SKIP() << "no named pipes here";
+    GTEST_SKIP() << "Windows keeps pipes and devices out of folders: only files and folders can stand under a "
+                    "lesson file's name, and the file reader's own test opens the device names";
 #endif
 }
 

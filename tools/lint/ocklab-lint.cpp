@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -28,6 +29,14 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 #include <vector>
 
 namespace {
@@ -112,26 +121,79 @@ struct TEntry {
     bool Claimed = false; // expected, or named in a hint already
 };
 
+qsizetype CyrillicLetters(const QString& name)
+{
+    return std::count_if(name.begin(), name.end(),
+                         [](QChar c) { return c.script() == QChar::Script_Cyrillic && c.isLetter(); });
+}
+
+#ifdef Q_OS_WIN
+// Windows gives every name back in UTF-16, so a name that an archive tool
+// decoded in the wrong code page shows as Latin letters and signs
+// ("ó«»α«ß 4.rtf" for "вопрос 4.rtf" in 866 read as 437). The bytes it was
+// made from are found again by encoding it back in the pages such tools use;
+// a name stays as it is unless they read as mostly Cyrillic.
+QByteArray MisdecodedBytes(const QString& name)
+{
+    if (CyrillicLetters(name) > 0 || std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return {};
+    const qsizetype latin = std::count_if(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+    for (int page : {437, 850, 1252, 1251}) {
+        QHash<char16_t, char> back;
+        for (int b = 0; b < 256; ++b)
+            if (const QString one = DecodeCodePage(QByteArray(1, char(b)), page); one.size() == 1)
+                back.insert(one[0].unicode(), char(b));
+        QByteArray bytes;
+        for (QChar c : name) {
+            const auto found = back.constFind(c.unicode());
+            if (found == back.constEnd())
+                break;
+            bytes += *found;
+        }
+        if (bytes.size() != name.size())
+            continue;
+        for (int codePage : NameCodePages)
+            if (CyrillicLetters(DecodeCodePage(bytes, codePage)) > latin)
+                return bytes;
+    }
+    return {};
+}
+#endif
+
 std::vector<TEntry> ListFolder(const QString& folder)
 {
     std::vector<TEntry> entries;
     std::error_code ec;
+#ifdef Q_OS_WIN
+    // Windows keeps names in UTF-16: through the ANSI code page a Cyrillic
+    // name would come back as question marks on an English system.
+    const std::filesystem::path root(folder.toStdWString());
+#else
     const std::filesystem::path root(QFile::encodeName(folder).toStdString());
+#endif
     for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string raw = it->path().filename().string();
         TEntry entry;
+#ifdef Q_OS_WIN
+        entry.Bytes = QString::fromStdWString(it->path().filename().wstring()).toUtf8();
+#else
+        const std::string raw = it->path().filename().string();
         entry.Bytes = QByteArray(raw.data(), qsizetype(raw.size()));
+#endif
         std::error_code kindError;
         entry.IsDir = it->is_directory(kindError);
         entry.Name = QString::fromUtf8(entry.Bytes);
         entry.Utf8 = !entry.Name.contains(QChar::ReplacementCharacter) || entry.Bytes.contains("\xEF\xBF\xBD");
+#ifdef Q_OS_WIN
+        if (const QByteArray bytes = MisdecodedBytes(entry.Name); !bytes.isEmpty()) {
+            entry.Bytes = bytes;
+            entry.Utf8 = false;
+        }
+#endif
         if (!entry.Utf8) {
             qsizetype best = -1;
             for (int codePage : NameCodePages) {
                 const QString name = DecodeCodePage(entry.Bytes, codePage);
-                const qsizetype cyrillic = std::count_if(name.begin(), name.end(), [](QChar c) {
-                    return c.script() == QChar::Script_Cyrillic && c.isLetter();
-                });
+                const qsizetype cyrillic = CyrillicLetters(name);
                 if (cyrillic > best) {
                     best = cyrillic;
                     entry.Name = name;
@@ -426,6 +488,11 @@ void Usage(std::FILE* out)
 
 int main(int argc, char** argv)
 {
+#ifdef Q_OS_WIN
+    // Findings name files in Cyrillic and are written as UTF-8; a Windows
+    // console shows them in its OEM code page unless told otherwise.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     // A console tool: text layout needs a GUI application, never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
