@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CpuTime.h"
 #include "Canvas.h"
 #include "Errors.h"
 #include "QtPrinters.h"
 
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
@@ -271,8 +271,7 @@ TEST_F(CanvasTest, FarAwayCoordinatesAreClippedQuickly)
     EXPECT_EQ(Changed(), expected);
 
     image.fill(Background);
-    QElapsedTimer timer;
-    timer.start();
+    const double began = ocktest::ProcessCpuSeconds();
     canvas.Pen.Style = TPenStyle::DashDot;
     for (int i = 0; i < 200; ++i) {
         canvas.Pen.Width = 1 + i % 3;
@@ -284,7 +283,7 @@ TEST_F(CanvasTest, FarAwayCoordinatesAreClippedQuickly)
         canvas.FillRect({INT_MIN, INT_MIN, INT_MAX, INT_MIN + 1});
     }
     // Walking those lines pixel by pixel would take hours.
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_LT(ocktest::ProcessCpuSeconds() - began, 3.0);
     EXPECT_FALSE(Changed().empty());
 }
 

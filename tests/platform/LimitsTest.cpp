@@ -4,6 +4,7 @@
 // Before the limits, the same files took from 3 s to 68 s and up to 4 GB, or
 // never came back.
 #include "Limits.h"
+#include "CpuTime.h"
 #include "Errors.h"
 #include "HostileFiles.h"
 #include "Picture.h"
@@ -13,7 +14,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
 #include <QTextDocument>
@@ -64,7 +64,7 @@ bool ResetPeak()
 #endif
 
 struct TCost {
-    double Seconds = 0;
+    double Seconds = 0; // of processor time, which a busy machine does not stretch
     std::optional<double> PeakGrowthMb; // over the resident size before
 };
 
@@ -75,10 +75,9 @@ TCost Measure(const std::function<void()>& work)
     const std::optional<double> before = StatusMegabytes("VmRSS:");
     const bool peakFresh = ResetPeak();
 #endif
-    QElapsedTimer timer;
-    timer.start();
+    const double began = ocktest::ProcessCpuSeconds();
     work();
-    cost.Seconds = timer.elapsed() / 1000.0;
+    cost.Seconds = ocktest::ProcessCpuSeconds() - began;
 #ifdef Q_OS_LINUX
     const std::optional<double> peak = StatusMegabytes("VmHWM:");
     if (before && peak && peakFresh)
@@ -216,7 +215,7 @@ TEST_P(Limits, RefusedOrShownWithinItsTimeAndMemory)
     if (cost.PeakGrowthMb && !Sanitized) {
         EXPECT_LE(*cost.PeakGrowthMb, c.megabytes);
     }
-    std::printf("[ cost     ] %s: %.2f s, peak +%.0f MB\n", c.what, cost.Seconds, cost.PeakGrowthMb.value_or(-1));
+    std::printf("[ cost     ] %s: %.2f s of processor time, peak +%.0f MB\n", c.what, cost.Seconds, cost.PeakGrowthMb.value_or(-1));
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileFiles, Limits, ::testing::ValuesIn(LimitCases),

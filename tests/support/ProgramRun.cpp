@@ -9,9 +9,12 @@ namespace ocktest {
 
 TProgramRun RunBuiltProgram(const QString& pathInBuild, const QStringList& args, const QString& workingDir)
 {
-    QString program = QStringLiteral(OCK_BINARY_DIR "/") + pathInBuild;
 #ifdef Q_OS_WIN
-    program += QStringLiteral(".exe");
+    // Every program of a Windows build is written to the top of the build,
+    // beside the DLLs it needs.
+    const QString program = QStringLiteral(OCK_BINARY_DIR "/") + QFileInfo(pathInBuild).fileName() + QStringLiteral(".exe");
+#else
+    const QString program = QStringLiteral(OCK_BINARY_DIR "/") + pathInBuild;
 #endif
     const QString name = QFileInfo(program).completeBaseName();
     if (!QFileInfo::exists(program)) {
@@ -26,8 +29,10 @@ TProgramRun RunBuiltProgram(const QString& pathInBuild, const QStringList& args,
         ADD_FAILURE() << name << " did not finish";
         return {};
     }
+    // A console program on Windows ends its lines with CR LF; the tests read lines.
+    const auto text = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            text(process.readAllStandardOutput()), text(process.readAllStandardError())};
 }
 
 } // namespace ocktest

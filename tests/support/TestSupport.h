@@ -20,6 +20,7 @@
 #include <cctype>
 #include <clocale>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace ocktest {
@@ -99,7 +100,7 @@ public:
     {
         if (const char* current = std::setlocale(LC_ALL, nullptr))
             savedC_ = current;
-        if (!std::setlocale(LC_ALL, name))
+        if (!SetCLocale(name))
             ADD_FAILURE() << "the locale " << name << " is not generated on this machine (make setup generates it)";
         const QString qtName = QString::fromLatin1(name).section(u'.', 0, 0);
         QLocale::setDefault(qtName == QLatin1String("C") ? QLocale::c() : QLocale(qtName));
@@ -119,6 +120,25 @@ public:
     QString Number(const char* withComma) const { return QString::fromUtf8(withComma).replace(u',', Separator()); }
 
 private:
+    // Windows' C library knows the same desktops by other names: a language
+    // tag, or the long names older runtimes take.
+    static bool SetCLocale(const char* name)
+    {
+#ifdef Q_OS_WIN
+        static const std::pair<const char*, const char*> windowsNames[]
+            = {{"ru_RU.UTF-8", "Russian_Russia.1251"}, {"uk_UA.UTF-8", "Ukrainian_Ukraine.1251"},
+               {"de_DE.UTF-8", "German_Germany.1252"}, {"en_US.UTF-8", "English_United States.1252"}};
+        for (const auto& [posix, windows] : windowsNames) {
+            if (std::string_view(name) != posix)
+                continue;
+            std::string tag(posix, 5);
+            tag[2] = '-';
+            return std::setlocale(LC_ALL, tag.c_str()) || std::setlocale(LC_ALL, windows);
+        }
+#endif
+        return std::setlocale(LC_ALL, name) != nullptr;
+    }
+
     std::string savedC_ = "C";
     QLocale savedQt_;
 };

@@ -30,6 +30,13 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 using namespace ock;
 
@@ -105,12 +112,16 @@ protected:
     {
         if (!locked.isEmpty())
             QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#ifdef Q_OS_WIN
+        if (lock_ != INVALID_HANDLE_VALUE)
+            CloseHandle(lock_);
+#endif
         ocktest::StopProgram();
         SetScreenWidthOverride(std::nullopt);
     }
 
-    // Damages one lesson file; false when this run cannot produce the damage.
-    bool Damage(const QString& name, TDamage damage)
+    // Damages one lesson file; says why when this run cannot produce the damage.
+    QString Damage(const QString& name, TDamage damage)
     {
         const QString path = dir.Path(name);
         QFile file(path);
@@ -148,11 +159,19 @@ protected:
             }
             break;
         case TDamage::Unreadable:
+#ifdef Q_OS_WIN
+            // On Windows a file is kept from readers by another program that
+            // holds it open without sharing it (an editor, an antivirus scan).
+            lock_ = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                                GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            EXPECT_NE(lock_, INVALID_HANDLE_VALUE) << name;
+#else
             EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
             locked = path;
+#endif
             // Whoever reads past permissions (root, some file systems) cannot have this damage.
             if (QFile probe(path); probe.open(QIODevice::ReadOnly))
-                return false;
+                return QStringLiteral("this user reads files without read permission (root, or a file system without permissions)");
             break;
         case TDamage::Missing:
             EXPECT_TRUE(QFile::remove(path));
@@ -163,7 +182,8 @@ protected:
             EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             break;
 #else
-            return false;
+            return QStringLiteral("Windows keeps named pipes apart from the file system (\\\\.\\pipe\\), so no pipe "
+                                  "can stand under a lesson file's name");
 #endif
         case TDamage::EndlessDevice:
 #ifdef Q_OS_UNIX
@@ -171,10 +191,11 @@ protected:
             EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
             break;
 #else
-            return false;
+            return QStringLiteral("Windows cannot put a device under a lesson file's name; the file reader's own "
+                                  "test opens the device names CON, NUL and COM1");
 #endif
         }
-        return true;
+        return {};
     }
 
     void Start() { ocktest::StartProgram(); }
@@ -200,6 +221,9 @@ protected:
 
     ocktest::WorkingDir dir;
     QString locked;
+#ifdef Q_OS_WIN
+    HANDLE lock_ = INVALID_HANDLE_VALUE;
+#endif
 };
 
 QStringList ErrorTexts(const ocktest::BoxRecorder& boxes)
@@ -231,8 +255,8 @@ class FailingFile : public BrokenLesson, public ::testing::WithParamInterface<TF
 TEST_P(FailingFile, OneBoxNamingTheFileThePageStopsTheProgramGoesOn)
 {
     const TFailingCase& c = GetParam();
-    if (!Damage(QString::fromUtf8(c.file), c.damage))
-        GTEST_SKIP() << "this system cannot produce this damage";
+    if (const QString why = Damage(QString::fromUtf8(c.file), c.damage); !why.isEmpty())
+        GTEST_SKIP() << why;
     ocktest::BoxRecorder boxes;
     Start();
     GoTo(c.page - 1);
@@ -322,7 +346,7 @@ TEST_P(ShownText, NoBoxThePageRunsToItsEnd)
         sound = view.toPlainText();
     }
     ASSERT_FALSE(sound.trimmed().isEmpty());
-    ASSERT_TRUE(Damage(QStringLiteral("страница 2.rtf"), c.damage));
+    ASSERT_EQ(Damage(QStringLiteral("страница 2.rtf"), c.damage), QString());
     ocktest::BoxRecorder boxes;
     Start();
 
@@ -371,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BrokenLesson, APictureCutInItsDataIsShownAsFarAsItGoes)
 {
     const QSize whole = QImage(dir.Path(QStringLiteral("Page3eImage.jpg"))).size();
-    ASSERT_TRUE(Damage(QStringLiteral("Page3eImage.jpg"), TDamage::HalfCut));
+    ASSERT_EQ(Damage(QStringLiteral("Page3eImage.jpg"), TDamage::HalfCut), QString());
     ocktest::BoxRecorder boxes;
     Start();
     GoTo(3);
@@ -384,7 +408,7 @@ TEST_F(BrokenLesson, APictureCutInItsDataIsShownAsFarAsItGoes)
 // answer field keeps what was typed, and the next question comes up as usual.
 TEST_F(BrokenLesson, AQuestionThatCannotBeOpenedIsNamedAndTheTestGoesOn)
 {
-    ASSERT_TRUE(Damage(QStringLiteral("вопрос 3.rtf"), TDamage::Folder));
+    ASSERT_EQ(Damage(QStringLiteral("вопрос 3.rtf"), TDamage::Folder), QString());
     ocktest::BoxRecorder boxes;
     Start();
     GoTo(18);

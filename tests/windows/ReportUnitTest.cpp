@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The student's report: what a run through every experiment and the test
-// records, written as OpenDocument and PDF and read back with the tools a
-// teacher's machine has; the plots' menu; files that cannot be written.
+// records, written as OpenDocument and PDF and read back (the PDF with the
+// tools a teacher's Linux machine has); the plots' menu; files that cannot be written.
 #include "ReportUnit.h"
 #include "AChHUnit.h"
 #include "AHUnit.h"
@@ -15,6 +15,8 @@
 #include "Screen.h"
 #include "TestSupport.h"
 
+#include <private/qzipreader_p.h>
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using namespace ock;
 
@@ -64,6 +67,9 @@ protected:
     }
 
     void Next() { QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton); }
+
+    std::pair<QString, QString> SaveBothAndPass();
+    QStringList EverySection();
 
     // Every experiment of the lesson, as a student does them, up to the test's page.
     void DoEveryExperiment()
@@ -165,55 +171,75 @@ TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n');
 }
 
-TEST_F(ReportRun, WrittenAsOpenDocumentAndPdfWithEverySection)
+// Every experiment done, a report saved as ODT and as PDF, then the test
+// passed: the saved files are brought up to date. Returns the two paths.
+std::pair<QString, QString> ReportRun::SaveBothAndPass()
 {
     DoEveryExperiment();
     Report().Student = QStringLiteral("Иванов И. И., ИКТ-21");
     const QString odt = dir.filePath(QStringLiteral("Отчёт ОЦК.odt"));
     const QString pdf = dir.filePath(QStringLiteral("Отчёт ОЦК.pdf"));
-    ASSERT_FALSE(WriteReport(Report(), odt));
-    ASSERT_FALSE(WriteReport(Report(), pdf));
-    // The report saved during the run is brought up to date when the test ends.
+    EXPECT_FALSE(WriteReport(Report(), odt));
+    EXPECT_FALSE(WriteReport(Report(), pdf));
     Report().SavedFiles = {odt, pdf};
     ocktest::BoxRecorder boxes;
     TakeTheTest({5});
-    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    return {odt, pdf};
+}
 
-    const QString content
-        = QString::fromUtf8(Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")}));
-    const QString text = QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).simplified();
-    const QString table = Report().QuantizationTable[1][4];
-    for (const QString& expected :
-         {QStringLiteral("Иванов И. И., ИКТ-21"), QStringLiteral("1. Испытательный сигнал"),
-          QStringLiteral("Вариант: 2"), QStringLiteral("2. Дискретизация и восстановление"),
-          QStringLiteral("Частота дискретизации (введена): 6"), QStringLiteral("3. Квантование"),
-          QStringLiteral("Шаг квантования: 1 мВ"), table, QStringLiteral("4. Кодирование ИКМ и код ЧПИ"),
-          QStringLiteral("Кодовое слово: ") + Report().CodeWords[0], QStringLiteral("5. АЧХ и АХ канала"),
-          QStringLiteral("АЧХ: АЧХ произвольна"), QStringLiteral("АХ: АХ нелинейна"), QStringLiteral("6. Тракт приёма"),
-          QStringLiteral("7. Итоговый тест"), QStringLiteral("Набрано баллов: 11. Тест пройден."),
-          QStringLiteral("Выводы")}) {
+// What both files must say after SaveBothAndPass.
+QStringList ReportRun::EverySection()
+{
+    return {QStringLiteral("Иванов И. И., ИКТ-21"), QStringLiteral("1. Испытательный сигнал"),
+            QStringLiteral("Вариант: 2"), QStringLiteral("2. Дискретизация и восстановление"),
+            QStringLiteral("Частота дискретизации (введена): 6"), QStringLiteral("3. Квантование"),
+            QStringLiteral("Шаг квантования: 1 мВ"), Report().QuantizationTable[1][4],
+            QStringLiteral("4. Кодирование ИКМ и код ЧПИ"), QStringLiteral("Кодовое слово: ") + Report().CodeWords[0],
+            QStringLiteral("5. АЧХ и АХ канала"), QStringLiteral("АЧХ: АЧХ произвольна"),
+            QStringLiteral("АХ: АХ нелинейна"), QStringLiteral("6. Тракт приёма"), QStringLiteral("7. Итоговый тест"),
+            QStringLiteral("Набрано баллов: 11. Тест пройден."), QStringLiteral("Выводы")};
+}
+
+TEST_F(ReportRun, WrittenAsOpenDocumentWithEverySection)
+{
+    const QString odt = SaveBothAndPass().first;
+    QZipReader zip(odt);
+    ASSERT_EQ(zip.status(), QZipReader::NoError) << odt;
+    const QString content = QString::fromUtf8(zip.fileData(QStringLiteral("content.xml")));
+    for (const QString& expected : EverySection())
         EXPECT_TRUE(content.contains(expected)) << "odt: " << expected;
-        EXPECT_TRUE(text.contains(expected)) << "pdf: " << expected;
-    }
     EXPECT_FALSE(content.contains(QStringLiteral("не выполнен")));
     // The quantization table's cells are a real table.
     EXPECT_TRUE(content.contains(QStringLiteral("<table:table "))) << content.left(400);
 
-    // Ten plots, each at three times its pixels, in both files.
-    const QStringList pictures = QString::fromUtf8(Tool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), odt}))
-                                     .split(u'\n', Qt::SkipEmptyParts)
-                                     .filter(QStringLiteral("Pictures/"));
+    // Ten plots, each at three times its pixels.
+    QStringList pictures;
+    for (const QZipReader::FileInfo& entry : zip.fileInfoList())
+        if (entry.filePath.startsWith(QStringLiteral("Pictures/")))
+            pictures << entry.filePath;
     EXPECT_EQ(pictures.size(), 10) << pictures.join(' ');
     bool quantizationFound = false;
     const QImage expected = Report().Plots.at(TReportPlot::Quantization).convertToFormat(QImage::Format_RGB32);
     for (const QString& name : pictures) {
-        const QImage image = QImage::fromData(Tool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, name}))
-                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage image = QImage::fromData(zip.fileData(name)).convertToFormat(QImage::Format_RGB32);
         if (image.size() != expected.size() * 3)
             continue;
         quantizationFound = quantizationFound || image == expected.scaled(expected.size() * 3);
     }
     EXPECT_TRUE(quantizationFound);
+}
+
+TEST_F(ReportRun, WrittenAsPdfWithEverySection)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the PDF is read back with poppler's pdftotext and pdfimages, which do not run on Windows; "
+                    "tests/wine/desktop-test reads a PDF that the Windows build saved";
+#endif
+    const QString pdf = SaveBothAndPass().second;
+    const QString text = QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).simplified();
+    for (const QString& expected : EverySection())
+        EXPECT_TRUE(text.contains(expected)) << "pdf: " << expected;
     const QStringList images = QString::fromUtf8(Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
                                    .split(u'\n', Qt::SkipEmptyParts)
                                    .mid(2);
