@@ -35,7 +35,10 @@ foreach(dir ${OCKLAB_QT_PREFIX}/translations /usr/share/qt6/translations)
   endif()
 endforeach()
 
-set(OCKLAB_QT_CONF "[Paths]\nPlugins = plugins\nTranslations = translations\n")
+# Text is drawn by FreeType, as on Linux, not by GDI: the same glyphs on every
+# system, and the canvas's own text (QRawFont from the bundled font's bytes)
+# loads there, where under Wine's GDI it did not.
+set(OCKLAB_QT_CONF "[Paths]\nPlugins = plugins\nTranslations = translations\n[Platforms]\nWindowsArguments = fontengine=freetype\n")
 
 # In the build folder every program (the lab, the tools, each test program) is
 # written to its top, so one copy there serves them all; the suite also needs
