@@ -3,7 +3,8 @@
 ; %LOCALAPPDATA%\Programs\ocklab, with a Start-menu entry and an uninstaller.
 ;   makensis -DSTAGE=DIR -DVERSION=V -DOUTFILE=SETUP.exe -DLAUNCHER=EXE -DICON=ICO installer.nsi
 ; /S installs silently; the uninstaller takes /S too.
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs wherever the lab does.
+Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 !include MUI2.nsh

@@ -4,7 +4,7 @@
 ; again (a teacher's edits stay), so that the installed folder is only read.
 ; No window of its own; it waits for the lab and ends with its exit status.
 ;   makensis -DOUTFILE=ocklab-start.exe launcher.nsi
-Unicode true
+Target amd64-unicode
 RequestExecutionLevel user
 SilentInstall silent
 Name "ocklab"
