@@ -73,8 +73,10 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # `make` alone builds with what is there; these two set up what is missing first.
+# The lab alone: a student waits for no test, tool or benchmark.
 run: setup
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target ocklab
 	cd lesson && ../$(BUILD)/ocklab
 
 # The suite in the caller's locale, then again in a comma locale (as the

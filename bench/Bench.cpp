@@ -6,6 +6,7 @@
 //
 // Runs on Qt's offscreen platform; DIR is the lesson folder the pages read.
 #include "Application.h"
+#include "ClassUnit.h"
 #include "Dialogs.h"
 #include "LessonFiles.h"
 #include "MainUnit.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AHUnit.h"
+#include "ClassUnit.h"
 
 #include "Dialogs.h"
 #include "MainUnit.h"

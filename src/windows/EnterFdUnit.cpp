@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EnterFdUnit.h"
+#include "ClassUnit.h"
 
 #include "Conversions.h"
 #include "Dialogs.h"

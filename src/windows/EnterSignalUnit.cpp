@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EnterSignalUnit.h"
+#include "ClassUnit.h"
+#include "Variants.h"
 
 #include "Conversions.h"
 #include "Dialogs.h"
@@ -15,7 +17,7 @@ TEnterSignalForm::TEnterSignalForm(QWidget* parent) : TDialog(parent)
     setupUi(this);
     SetDesign(495, 208, 132, 199);
     LoadFormPicture(*EnterSignalFoneImage, QStringLiteral("EnterSignalFone.jpg"));
-    EnterSignalUpDown->SetRange(1, 7);
+    EnterSignalUpDown->SetRange(FirstVariant, VariantCount);
     EnterSignalUpDown->SetPosition(1);
     EnterSignalUpDown->SetAssociate(EnterSignalEdit);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainUnit.h"
+#include "ClassUnit.h"
 
 #include "AChHUnit.h"
 #include "AHUnit.h"

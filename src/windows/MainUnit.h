@@ -3,13 +3,16 @@
 // lesson state shared with the other windows.
 #pragma once
 
-#include "ClassUnit.h"
 #include "ui_MainForm.h"
 
 #include <QWidget>
 #include <cstdint>
 
 namespace ock {
+
+// The signal model is only pointed to here: the units that use it include
+// ClassUnit.h themselves, so a change to the model rebuilds only them.
+class TSignal;
 
 class TMainForm : public QWidget, public Ui::TMainFormLayout {
     Q_OBJECT

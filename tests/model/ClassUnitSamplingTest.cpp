@@ -2,6 +2,7 @@
 #include "ClassUnit.h"
 #include "Errors.h"
 #include "PlotTestSupport.h"
+#include "Variants.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,6 @@ const SamplingCase Samplings[] = {
 };
 
 // Every test signal: the pulses' tops follow each one's curve.
-constexpr int Variants[] = {1, 2, 3, 4, 5, 6, 7};
 
 // The frame's blue "t,mc" starts here; the pulses all lie left of it.
 constexpr int TimeNameLeft = 253;
@@ -82,7 +82,7 @@ void ExpectOnlyAddedTo(const QImage& plot, const QImage& source, const PixelSet&
 TEST(DrawAIM1, StoresTheInstantsAndDrawsFourPixelPulsesForEveryFrequency)
 {
     for (const SamplingCase& k : Samplings)
-        for (int variant : Variants) {
+        for (int variant = FirstVariant; variant <= VariantCount; ++variant) {
             SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
             TSignal signal = SignalAt(k.fd, variant);
             signal.SampleX.fill(999); // a previous sampling leaves nothing behind
@@ -208,7 +208,7 @@ PixelSet FlatPulses(const TSignal& signal, const std::vector<int>& instants)
 TEST(DrawAIM2, DrawsFlatTopPulsesAtTheStoredInstants)
 {
     for (const SamplingCase& k : Samplings)
-        for (int variant : Variants) {
+        for (int variant = FirstVariant; variant <= VariantCount; ++variant) {
             SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
             TSignal signal = SignalAt(k.fd, variant);
             auto aim1 = PlotImage();
@@ -276,7 +276,7 @@ const QString ReMakingName = QStringLiteral("U\u0441\",mB"); // Latin U, Cyrilli
 TEST(DrawReMaking, GreenLineThroughTheStoredSamplesOnly)
 {
     for (const SamplingCase& k : Samplings)
-        for (int variant : Variants) {
+        for (int variant = FirstVariant; variant <= VariantCount; ++variant) {
             SCOPED_TRACE(testing::Message() << "Fd " << k.fd << ", variant " << variant);
             TSignal signal = SignalAt(k.fd, variant);
             auto image = PlotImage();

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "QtPrinters.h"
 #include "Round.h"
+#include "Variants.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,11 @@ TEST(SignalValue, FollowsTheFormulaFromColumnTenOn)
     // One signal through every variant and back to the first: a value kept
     // from an earlier variant would show here.
     TSignal signal = SignalOf(1);
-    for (int variant : {1, 2, 3, 4, 5, 6, 7, 1}) {
+    std::vector<int> variants;
+    for (int variant = FirstVariant; variant <= VariantCount; ++variant)
+        variants.push_back(variant);
+    variants.push_back(FirstVariant);
+    for (int variant : variants) {
         signal.Variant = static_cast<std::uint8_t>(variant);
         SCOPED_TRACE(variant);
         for (int x : {-100, 0, 9})

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CpuTime.h"
 #include "Canvas.h"
+#include "CpuTime.h"
 #include "Errors.h"
 #include "QtPrinters.h"
 

@@ -2,8 +2,8 @@
 // What can stand under a lesson file's name besides a file, on each system:
 // devices, folders, files another program holds, names longer than Windows'
 // old 260-character limit. Each is read, or refused at once with its name.
-#include "Errors.h"
 #include "FileRead.h"
+#include "Errors.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -101,9 +101,9 @@ TEST(ReadRegularFile, AFileHeldByAnotherProgramIsNamed)
     ocktest::WorkingDir dir;
     const QString path = dir.Path(QStringLiteral("страница 3.rtf"));
     ocktest::WriteFile(path, "{\\rtf1 held}");
-    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                                    GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+    const HANDLE held
+        = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                      GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const QString message = Refusal(QStringLiteral("страница 3.rtf"));
     CloseHandle(held);

@@ -215,7 +215,8 @@ TEST_P(Limits, RefusedOrShownWithinItsTimeAndMemory)
     if (cost.PeakGrowthMb && !Sanitized) {
         EXPECT_LE(*cost.PeakGrowthMb, c.megabytes);
     }
-    std::printf("[ cost     ] %s: %.2f s of processor time, peak +%.0f MB\n", c.what, cost.Seconds, cost.PeakGrowthMb.value_or(-1));
+    std::printf("[ cost     ] %s: %.2f s of processor time, peak +%.0f MB\n", c.what, cost.Seconds,
+                cost.PeakGrowthMb.value_or(-1));
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileFiles, Limits, ::testing::ValuesIn(LimitCases),

@@ -12,7 +12,8 @@ TProgramRun RunBuiltProgram(const QString& pathInBuild, const QStringList& args,
 #ifdef Q_OS_WIN
     // Every program of a Windows build is written to the top of the build,
     // beside the DLLs it needs.
-    const QString program = QStringLiteral(OCK_BINARY_DIR "/") + QFileInfo(pathInBuild).fileName() + QStringLiteral(".exe");
+    const QString program
+        = QStringLiteral(OCK_BINARY_DIR "/") + QFileInfo(pathInBuild).fileName() + QStringLiteral(".exe");
 #else
     const QString program = QStringLiteral(OCK_BINARY_DIR "/") + pathInBuild;
 #endif
@@ -30,7 +31,9 @@ TProgramRun RunBuiltProgram(const QString& pathInBuild, const QStringList& args,
         return {};
     }
     // A console program on Windows ends its lines with CR LF; the tests read lines.
-    const auto text = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+    const auto text = [](const QByteArray& bytes) {
+        return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             text(process.readAllStandardOutput()), text(process.readAllStandardError())};
 }

@@ -126,8 +126,10 @@ private:
     {
 #ifdef Q_OS_WIN
         static const std::pair<const char*, const char*> windowsNames[]
-            = {{"ru_RU.UTF-8", "Russian_Russia.1251"}, {"uk_UA.UTF-8", "Ukrainian_Ukraine.1251"},
-               {"de_DE.UTF-8", "German_Germany.1252"}, {"en_US.UTF-8", "English_United States.1252"}};
+            = {{"ru_RU.UTF-8", "Russian_Russia.1251"},
+               {"uk_UA.UTF-8", "Ukrainian_Ukraine.1251"},
+               {"de_DE.UTF-8", "German_Germany.1252"},
+               {"en_US.UTF-8", "English_United States.1252"}};
         for (const auto& [posix, windows] : windowsNames) {
             if (std::string_view(name) != posix)
                 continue;

@@ -134,8 +134,8 @@ TEST(Lint, NamesInADosCodePageAreRecognised)
 #ifdef Q_OS_WIN
     // "вопрос 4.rtf" kept in code page 866 by an old archive, unpacked on an
     // English Windows, which reads such names in its own DOS page, 437.
-    const std::filesystem::path dos
-        = std::filesystem::path(lesson.Folder().toStdWString()) / std::wstring(L"\u00F3\u00AB\u00BB\u03B1\u00AB\u00DF 4.rtf");
+    const std::filesystem::path dos = std::filesystem::path(lesson.Folder().toStdWString())
+                                      / std::wstring(L"\u00F3\u00AB\u00BB\u03B1\u00AB\u00DF 4.rtf");
 #else
     // "вопрос 4.rtf" in code page 866, as an archive from Windows unpacks it.
     const std::filesystem::path dos = std::filesystem::path(QFile::encodeName(lesson.Folder()).toStdString())

@@ -5,6 +5,7 @@
 // page texts our reader can still show are shown as far as they go.
 #include "AChHUnit.h"
 #include "AHUnit.h"
+#include "ClassUnit.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
@@ -162,8 +163,8 @@ protected:
 #ifdef Q_OS_WIN
             // On Windows a file is kept from readers by another program that
             // holds it open without sharing it (an editor, an antivirus scan).
-            lock_ = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                                GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            lock_ = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                                0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             EXPECT_NE(lock_, INVALID_HANDLE_VALUE) << name;
 #else
             EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
@@ -171,7 +172,8 @@ protected:
 #endif
             // Whoever reads past permissions (root, some file systems) cannot have this damage.
             if (QFile probe(path); probe.open(QIODevice::ReadOnly))
-                return QStringLiteral("this user reads files without read permission (root, or a file system without permissions)");
+                return QStringLiteral(
+                    "this user reads files without read permission (root, or a file system without permissions)");
             break;
         case TDamage::Missing:
             EXPECT_TRUE(QFile::remove(path));

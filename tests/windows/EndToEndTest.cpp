@@ -3,6 +3,7 @@
 // every experiment, and the test, through the program's own widgets.
 #include "AChHUnit.h"
 #include "AHUnit.h"
+#include "ClassUnit.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"

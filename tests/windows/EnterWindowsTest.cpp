@@ -3,11 +3,13 @@
 // their real widgets.
 #include "AChHUnit.h"
 #include "AHUnit.h"
+#include "ClassUnit.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
 #include "MainUnit.h"
 #include "TestSupport.h"
+#include "Variants.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ protected:
     std::unique_ptr<ocktest::RegionalSettings> settings;
 };
 
-TEST_F(Windows, SignalWindowOpensOnVariantOneAndStepsWithinOneToSeven)
+TEST_F(Windows, SignalWindowOpensOnTheFirstVariantAndStepsWithinTheVariants)
 {
     auto form = Open<TEnterSignalForm>();
     EXPECT_EQ(form->EnterSignalEdit->text(), QStringLiteral("1"));
@@ -89,13 +91,13 @@ TEST_F(Windows, SignalWindowOpensOnVariantOneAndStepsWithinOneToSeven)
     EXPECT_EQ(Signal->Variant, 2);
     EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(2));
 
-    // The Up key in the field steps too; at 7 a further step changes nothing.
+    // The Up key in the field steps too; at the last variant a further step changes nothing.
     form->EnterSignalEdit->setFocus();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < VariantCount + 1; ++i)
         QTest::keyClick(form->EnterSignalEdit, Qt::Key_Up);
-    EXPECT_EQ(form->EnterSignalEdit->text(), QStringLiteral("7"));
-    EXPECT_EQ(Signal->Variant, 7);
-    EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(7));
+    EXPECT_EQ(form->EnterSignalEdit->text(), QString::number(VariantCount));
+    EXPECT_EQ(Signal->Variant, VariantCount);
+    EXPECT_TRUE(form->EnterSignalImage->Bitmap() == PreviewOf(VariantCount));
 }
 
 TEST_F(Windows, AFieldIsSelectedWholeWhenItsWindowOpensButNotWhenTheWindowIsMerelyReactivated)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's experiment buttons and the pages that run an experiment
 // themselves: each draws what the model draws for the values the student gave.
+#include "ClassUnit.h"
 #include "MainUnitFixture.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 // The main window's pages as the student pages through them: which controls
 // each page shows and where, its texts and pictures, and what a missing file
 // leaves of it.
+#include "ClassUnit.h"
 #include "MainUnitFixture.h"
 
 #include <QCheckBox>

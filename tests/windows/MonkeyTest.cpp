@@ -5,6 +5,7 @@
 // seed, so a run that fails fails the same way again.
 #include "AChHUnit.h"
 #include "AHUnit.h"
+#include "ClassUnit.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"

@@ -5,6 +5,7 @@
 #include "ReportUnit.h"
 #include "AChHUnit.h"
 #include "AHUnit.h"
+#include "ClassUnit.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
@@ -191,14 +192,23 @@ std::pair<QString, QString> ReportRun::SaveBothAndPass()
 // What both files must say after SaveBothAndPass.
 QStringList ReportRun::EverySection()
 {
-    return {QStringLiteral("Иванов И. И., ИКТ-21"), QStringLiteral("1. Испытательный сигнал"),
-            QStringLiteral("Вариант: 2"), QStringLiteral("2. Дискретизация и восстановление"),
-            QStringLiteral("Частота дискретизации (введена): 6"), QStringLiteral("3. Квантование"),
-            QStringLiteral("Шаг квантования: 1 мВ"), Report().QuantizationTable[1][4],
-            QStringLiteral("4. Кодирование ИКМ и код ЧПИ"), QStringLiteral("Кодовое слово: ") + Report().CodeWords[0],
-            QStringLiteral("5. АЧХ и АХ канала"), QStringLiteral("АЧХ: АЧХ произвольна"),
-            QStringLiteral("АХ: АХ нелинейна"), QStringLiteral("6. Тракт приёма"), QStringLiteral("7. Итоговый тест"),
-            QStringLiteral("Набрано баллов: 11. Тест пройден."), QStringLiteral("Выводы")};
+    return {QStringLiteral("Иванов И. И., ИКТ-21"),
+            QStringLiteral("1. Испытательный сигнал"),
+            QStringLiteral("Вариант: 2"),
+            QStringLiteral("2. Дискретизация и восстановление"),
+            QStringLiteral("Частота дискретизации (введена): 6"),
+            QStringLiteral("3. Квантование"),
+            QStringLiteral("Шаг квантования: 1 мВ"),
+            Report().QuantizationTable[1][4],
+            QStringLiteral("4. Кодирование ИКМ и код ЧПИ"),
+            QStringLiteral("Кодовое слово: ") + Report().CodeWords[0],
+            QStringLiteral("5. АЧХ и АХ канала"),
+            QStringLiteral("АЧХ: АЧХ произвольна"),
+            QStringLiteral("АХ: АХ нелинейна"),
+            QStringLiteral("6. Тракт приёма"),
+            QStringLiteral("7. Итоговый тест"),
+            QStringLiteral("Набрано баллов: 11. Тест пройден."),
+            QStringLiteral("Выводы")};
 }
 
 TEST_F(ReportRun, WrittenAsOpenDocumentWithEverySection)

@@ -137,7 +137,8 @@ QByteArray MisdecodedBytes(const QString& name)
 {
     if (CyrillicLetters(name) > 0 || std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return {};
-    const qsizetype latin = std::count_if(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+    const qsizetype latin
+        = std::count_if(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
     for (int page : {437, 850, 1252, 1251}) {
         QHash<char16_t, char> back;
         for (int b = 0; b < 256; ++b)
