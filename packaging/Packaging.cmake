@@ -96,5 +96,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # at run time, so no library names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# A Wayland session gets Qt's native platform plugin with it; without it the
+# lab runs through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

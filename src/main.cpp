@@ -21,10 +21,12 @@ int main(int argc, char* argv[])
         app = std::make_unique<QApplication>(argc, argv);
     }
     ock::InitApplication();
-    // The main window shows itself, maximized, as part of its creation: its
-    // FormShow runs before the parameter windows exist.
+    // The main window shows itself as part of its creation: its FormShow runs
+    // before the parameter windows exist. It is not maximized: a compositor
+    // may refuse a fixed-size window that asks for a size it cannot take, and
+    // it fills a 640 x 480 screen of itself.
     ock::MainForm = new ock::TMainForm();
-    ock::MainForm->showMaximized();
+    ock::MainForm->show();
     ock::CreateOtherWindows();
     return app->exec();
 }

@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "Image.h"
+#include "Placement.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -17,7 +18,8 @@ void TDialog::SetDesign(int clientWidth, int clientHeight, int screenLeft, int s
 {
     setWindowFlags(DialogBorder);
     setFixedSize(clientWidth, clientHeight);
-    move(screenLeft, screenTop);
+    stored_ = QPoint(screenLeft, screenTop);
+    move(stored_);
     for (QPushButton* button : findChildren<QPushButton*>())
         button->installEventFilter(this);
 }
@@ -25,7 +27,10 @@ void TDialog::SetDesign(int clientWidth, int clientHeight, int screenLeft, int s
 void TDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && OnShow)
+    if (event->spontaneous())
+        return;
+    PlaceOverMainWindow(*this, stored_);
+    if (OnShow)
         Guarded(OnShow);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Base of the program's small windows: reused between showings, shown modally
-// or not, opening where their layout puts them. They have no default or cancel
+// or not, belonging to the main window (they stay above it) and opening over
+// the part of it that their stored place names. They have no default or cancel
 // button, so Enter and Escape do nothing by themselves, and no minimize button:
 // a minimized modal window would leave the main window blocked with nothing on
 // screen to restore.
@@ -25,8 +26,9 @@ public:
     // Rejected by the close box).
     int ShowModal() { return exec(); }
 
-    // Fixes the client size and the screen position of the window's top-left
-    // corner. Call after the layout has made the window's controls.
+    // Fixes the client size and the place of the frame's top-left corner, as
+    // on a 640 x 480 screen that the main window fills. Call after the layout
+    // has made the window's controls.
     void SetDesign(int clientWidth, int clientHeight, int screenLeft, int screenTop);
 
     // Runs guarded whenever the window is shown by the program.
@@ -37,6 +39,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPoint stored_;
 };
 
 // A dialog border: a title, the system menu and a close box, no minimize or

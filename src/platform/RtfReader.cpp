@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QList>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -645,6 +646,12 @@ void TRtfParser::Run()
     DropHighSurrogate();
     FlushRun();
     cursor_.setBlockFormat(BlockFormatOf(blockPara_));
+    // The mark that ends the last paragraph ends the document as well, as in
+    // the word processors that write these files: it opens no empty line of
+    // its own, which would add a blank line at the foot of every page and a
+    // scroll bar to a page that fits.
+    if (cursor_.block().length() == 1 && cursor_.block().previous().isValid())
+        cursor_.deletePreviousChar();
 }
 
 void TRtfParser::OpenGroup()

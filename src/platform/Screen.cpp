@@ -14,12 +14,9 @@ namespace ock {
 namespace {
 std::optional<int> widthOverride;
 
-// The lab's own size, and room for a window manager's frame around it (title
-// bar and borders, which the window manager draws unscaled).
+// The lab's own size.
 constexpr int MainWidth = 640;
 constexpr int MainHeight = 461;
-constexpr int FrameWidth = 16;
-constexpr int FrameHeight = 48;
 } // namespace
 
 int ScreenWidth()
@@ -48,8 +45,8 @@ int WholeZoomFor(const QRect& available, double platformScale)
 {
     if (platformScale != 1.0)
         return 1;
-    const int zoom
-        = std::min((available.width() - FrameWidth) / MainWidth, (available.height() - FrameHeight) / MainHeight);
+    const int zoom = std::min((available.width() - FrameRoomWidth) / MainWidth,
+                              (available.height() - FrameRoomHeight) / MainHeight);
     return zoom >= 2 ? zoom : 1;
 }
 

@@ -7,6 +7,12 @@ class QRect;
 
 namespace ock {
 
+// Room for a window manager's frame round a window (title bar and borders,
+// which the window manager draws unscaled): a window is taken to fit an area
+// only with this much to spare.
+constexpr int FrameRoomWidth = 16;
+constexpr int FrameRoomHeight = 48;
+
 // Width of the primary screen in device pixels, whatever zoom the program or
 // the user set.
 int ScreenWidth();

@@ -14,9 +14,10 @@ TErrorForm::TErrorForm(QWidget* parent) : TDialog(parent)
 {
     setupUi(this);
     SetDesign(327, 291, 18, 161);
-    // Floats above the main window and leaves it usable.
+    // Floats above the main window, as the window it belongs to, and leaves it
+    // usable. Not above every window: a dialog of the lab opened meanwhile
+    // must come above it, as must other programs' windows.
     setModal(false);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     LoadFormPicture(*Image1, QStringLiteral("ErrorFone.jpg"));
     // The boxes take their colours from their palettes (the layout's) rather than
     // from a style sheet, which would paint the tick square in the box's colour

@@ -13,6 +13,7 @@
 #include "ErrorUnit.h"
 #include "LessonFiles.h"
 #include "Picture.h"
+#include "Placement.h"
 #include "ReportUnit.h"
 #include "Screen.h"
 
@@ -33,12 +34,14 @@ double Score = 0.0;
 
 void CreateOtherWindows()
 {
-    EnterSignalForm = new TEnterSignalForm();
-    EnterFdForm = new TEnterFdForm();
-    EnterDeltaForm = new TEnterDeltaForm();
-    AChHForm = new TAChHForm();
-    AHForm = new TAHForm();
-    ErrorForm = new TErrorForm();
+    // Each belongs to the main window: it stays above it on every desktop, and
+    // no click on the main window can hide a modal one behind it.
+    EnterSignalForm = new TEnterSignalForm(MainForm);
+    EnterFdForm = new TEnterFdForm(MainForm);
+    EnterDeltaForm = new TEnterDeltaForm(MainForm);
+    AChHForm = new TAChHForm(MainForm);
+    AHForm = new TAHForm(MainForm);
+    ErrorForm = new TErrorForm(MainForm);
 }
 
 void DestroyWindows()
@@ -93,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // A single fixed border: no window manager may resize the page or maximize it.
     setFixedSize(size());
+    SetMainWindow(this);
 
     // Where no picture covers the window (a screen wider than 640), a dark
     // green close to the texture's own keeps the page calm.
@@ -146,6 +150,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     InstallPlotMenu(*ImageGrafUp);
     InstallPlotMenu(*ImageGrafDown);
     auto* save = new QShortcut(QKeySequence::Save, this);
+    // From the reception window too, which a compositor may keep the keyboard
+    // in when the main window is clicked; never from behind a modal window.
+    save->setContext(Qt::ApplicationShortcut);
     connect(save, &QShortcut::activated, this, [this] { Guarded([this] { SaveReportAsked(this); }); });
 }
 
@@ -155,8 +162,11 @@ void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Restoring from the task bar is the system's doing, not a new showing.
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+    if (event->spontaneous())
+        return;
+    // Placed before the warning of FormShow, which is centred over it.
+    PlaceMainWindow(*this);
+    Guarded([this] { FormShow(); });
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)

@@ -58,9 +58,9 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-# An X server of the test's own, SCREEN in size, with openbox on it; or, when
-# GIVEN_DISPLAY names one, the caller's, with openbox started there only when
-# no window manager runs on it yet.
+# An X server of the test's own, SCREEN in size, with openbox on it (none with
+# NO_WM); or, when GIVEN_DISPLAY names one, the caller's, with openbox started
+# there only when no window manager runs on it yet.
 start_x() {
     local fdfile=$WORK/display i
     if [ -n "${GIVEN_DISPLAY:-}" ]; then
@@ -80,7 +80,7 @@ start_x() {
     done
     grep -q '^[0-9]' "$fdfile" || { echo "desktop-test: Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 2; }
     export DISPLAY=:$(head -1 "$fdfile")
-    start_wm
+    [ -n "${NO_WM:-}" ] || start_wm
 }
 
 start_wm() {
@@ -292,19 +292,57 @@ red_pixels() { convert "$1" -fx '(r > 0.7 && g < 0.3 && b < 0.3) ? 1 : 0' -forma
 
 # ---------------------------------------------------------------- common checks
 
-# Where a window stands: its frame at the position stored with it, and all of
-# it on the screen.
+# "x y" of the main window's visible part: its client area and title bar,
+# its frame without the border (the screen's corner on 640 x 480).
+main_corner() {
+    local cx cy l t
+    read -r cx cy _ _ < <(client_geometry "$MAIN")
+    read -r l _ t _ < <(frame_extents "$MAIN")
+    echo "$cx" $((cy - t + l))
+}
+
+# Where a window stands: its frame at the position stored with it, taken from
+# the main window's visible part (times ZOOM), as on a 640 x 480 screen that
+# the main window fills, and all of it on the screen.
 check_place() {
-    local what=$1 win=$2 want_x=$3 want_y=$4 fx fy fw fh cx cy cw ch sw sh
+    local what=$1 win=$2 want_x=$3 want_y=$4 zoom=${ZOOM:-1} fx fy fw fh cx cy cw ch sw sh mx my dx dy
     wait_settled "$win"
     read -r fx fy fw fh < <(frame_geometry "$win")
     read -r cx cy cw ch < <(client_geometry "$win")
     read -r sw sh < <(screen_size)
-    local seen="frame at ($fx,$fy) ${fw}x${fh}, client at ($cx,$cy) ${cw}x${ch}"
-    [ "$fx" = "$want_x" ] && [ "$fy" = "$want_y" ]
-    check $? "$what opens with its frame at ($want_x,$want_y): $seen"
+    read -r mx my < <(main_corner)
+    local seen="frame at ($fx,$fy) ${fw}x${fh}, client at ($cx,$cy) ${cw}x${ch}, the main window's corner at ($mx,$my)"
+    # A zoomed position is rounded to whole pixels of the unzoomed frame.
+    dx=$((fx - mx - zoom * want_x)) dy=$((fy - my - zoom * want_y))
+    [ "${dx#-}" -lt "$zoom" ] && [ "${dy#-}" -lt "$zoom" ]
+    check $? "$what opens with its frame at ($want_x,$want_y)$([ "$zoom" = 1 ] || echo " times $zoom") from the main window's corner: $seen"
     [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$sw" ] && [ $((fy + fh)) -le "$sh" ]
     check $? "$what lies wholly on the ${sw}x${sh} screen: $seen"
+}
+
+# Succeeds when window UPPER is stacked above window LOWER.
+stacked_above() {
+    local list upper=$(($1)) lower=$(($2)) id i=0 at_upper= at_lower=
+    list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# *//p' | tr -d ',')
+    for id in $list; do
+        i=$((i + 1))
+        [ $((id)) = "$upper" ] && at_upper=$i
+        [ $((id)) = "$lower" ] && at_lower=$i
+    done
+    [ -n "$at_upper" ] && [ -n "$at_lower" ] && [ "$at_upper" -gt "$at_lower" ]
+}
+
+# A click on the main window's background (by the page buttons' frame) while
+# the window titled TITLE (WIN) is open leaves that window above the main
+# window and with the keyboard focus. WHAT names it in the report.
+click_main_behind() {
+    local what=$1 title=$2 win=$3
+    click "$MAIN" 4 457
+    sleep 0.3
+    stacked_above "$win" "$MAIN"
+    check $? "$what: a click on the main window leaves it above the main window"
+    wait_focus "$title"
+    check $? "$what: a click on the main window leaves it the keyboard focus (seen: '$(focused_title)')"
 }
 
 # A modal window must not be hidden away, leaving the blocked main window and
@@ -356,6 +394,7 @@ expect_box() {
         check $? "$context: a message box without an icon ($red red pixels)"
     fi
     dx=$((2 * fx + fw - sw)) dy=$((2 * fy + fh - sh)) # twice the offset from the centre
+    [ -n "${CLICK_MAIN:-}" ] && click_main_behind "$context: the box" "$BOX" "$win"
     # The first box of a run comes before any window of the program has a
     # frame to go by; it moves to the centre once the window manager tells it
     # its own, which may come too late for this look: half a frame is allowed.
@@ -491,21 +530,26 @@ failed_test() {
 
 # Every answer right: 12 points; after the box the program ends.
 passed_test() {
-    local i status
     answer_test 1 2 3 1 5 3 1 2 2 2 3 1 2 2 1
     expect_box "the test scored 12" message
+    check_program_ends "after the passed test"
+}
+
+# The program ends within five seconds, with status 0.
+check_program_ends() {
+    local i status
     for ((i = 0; i < 100; i++)); do
         program_running || break
         sleep 0.05
     done
     if program_running; then
-        fail "after the passed test the program ends: it is still running"
+        fail "$1 the program ends: it is still running"
     else
         wait "$APP_PID"
         status=$?
         APP_PID=
         [ "$status" = 0 ]
-        check $? "after the passed test the program ends (exit status $status)"
+        check $? "$1 the program ends (exit status $status)"
     fi
 }
 

@@ -481,6 +481,31 @@ TEST(RtfReader, DeepNestingIsBounded)
     EXPECT_FALSE(notes.TrailingData);
 }
 
+TEST(RtfReader, TheLastParagraphMarkEndsTheDocument)
+{
+    const struct {
+        const char* rtf;
+        QStringList blocks;
+    } cases[] = {
+        {"{\\rtf1 a\\par}", {"a"}},        {"{\\rtf1 a\\par\r\n}", {"a"}}, {"{\\rtf1 a\\par\\par}", {"a", ""}},
+        {"{\\rtf1 a\\par b}", {"a", "b"}}, {"{\\rtf1 \\par}", {""}},       {"{\\rtf1 a}", {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        QTextDocument doc;
+        ReadRtf(c.rtf, doc);
+        QStringList blocks;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            blocks << b.text();
+        EXPECT_EQ(blocks, c.blocks);
+    }
+    // The paragraph keeps its own look.
+    QTextDocument doc;
+    ReadRtf("{\\rtf1\\pard\\qc\\sa240 Title\\par}", doc);
+    EXPECT_EQ(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_DOUBLE_EQ(doc.firstBlock().blockFormat().bottomMargin(), 16.0);
+}
+
 TEST(RtfReader, CharactersThatWouldBreakTheDocumentStructure)
 {
     QTextDocument doc;

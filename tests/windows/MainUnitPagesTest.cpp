@@ -188,10 +188,10 @@ TEST_F(MainWindow, ControlsStackAndTabAsCreated)
                                "TestLabel",
                                "TestBevel",
                                "Bevel"};
-    // Children are listed bottom to top.
+    // Children are listed bottom to top; the windows that belong to the main window are not its controls.
     QStringList stack;
     for (QObject* o : form->children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->objectName().isEmpty())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !w->objectName().isEmpty())
             stack << w->objectName();
     EXPECT_EQ(stack, other + windowed);
 
