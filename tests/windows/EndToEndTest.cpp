@@ -12,10 +12,8 @@
 #include "MainUnit.h"
 #include "Picture.h"
 #include "ProgramSupport.h"
-#include "Screen.h"
 #include "TestSupport.h"
 
-#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -28,12 +26,8 @@ namespace {
 
 TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
 {
-    const QString saved = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(OCK_SOURCE_DIR "/lesson")));
-    SetScreenWidthOverride(640);
-
     ocktest::BoxRecorder boxes;
-    ocktest::StartProgram();
+    const ocktest::TLessonRun run;
     TMainForm* main = MainForm;
     auto next = [&] {
         QTest::mouseClick(main->NextPageButton, Qt::LeftButton);
@@ -107,10 +101,6 @@ TEST(EndToEnd, AStudentWorksThroughTheWholeLab)
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Общее количествво набраных баллов:  12.   Тест пройден.")));
     EXPECT_FALSE(main->isVisible());
-
-    ocktest::StopProgram();
-    SetScreenWidthOverride(std::nullopt);
-    QDir::setCurrent(saved);
 }
 
 } // namespace

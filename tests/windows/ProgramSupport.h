@@ -4,8 +4,10 @@
 #pragma once
 
 #include "MainUnit.h"
+#include "Screen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -26,6 +28,29 @@ inline void StartProgram()
 }
 
 inline void StopProgram() { ock::DestroyWindows(); }
+
+// The program as a student starts it: in the real lesson folder, on a screen
+// 640 pixels wide. Stopped, and the working folder given back, on leaving.
+class TLessonRun {
+public:
+    TLessonRun()
+    {
+        EXPECT_TRUE(QDir::setCurrent(QStringLiteral(OCK_SOURCE_DIR "/lesson")));
+        ock::SetScreenWidthOverride(640);
+        StartProgram();
+    }
+    ~TLessonRun()
+    {
+        StopProgram();
+        ock::SetScreenWidthOverride(std::nullopt);
+        QDir::setCurrent(saved_);
+    }
+    TLessonRun(const TLessonRun&) = delete;
+    TLessonRun& operator=(const TLessonRun&) = delete;
+
+private:
+    QString saved_ = QDir::currentPath();
+};
 
 // Runs the steps on the next modal window to open; the steps close it.
 inline void WhenModalOpens(std::function<void()> steps)

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 using namespace ock;
@@ -52,19 +53,14 @@ class ReportRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(QStringLiteral(OCK_SOURCE_DIR "/lesson")));
-        SetScreenWidthOverride(640);
         Report() = TReportRecord{};
-        ocktest::StartProgram();
+        run_.emplace();
     }
 
     void TearDown() override
     {
-        ocktest::StopProgram();
+        run_.reset();
         Report() = TReportRecord{};
-        SetScreenWidthOverride(std::nullopt);
-        QDir::setCurrent(saved_);
     }
 
     void Next() { QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton); }
@@ -142,7 +138,7 @@ protected:
     QTemporaryDir dir;
 
 private:
-    QString saved_;
+    std::optional<ocktest::TLessonRun> run_;
 };
 
 TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
