@@ -128,13 +128,15 @@ QImage DrawPage10Up(QSize size)
         brace(0, 0, QStringLiteral("знак P"));
         brace(1, 3, QStringLiteral("сегмент XXX"));
         brace(4, 7, QStringLiteral("уровень YYYY"));
-        Write(p, QRectF(4, 59, w - 8, 13), QStringLiteral("Интервал: от (256 + 6·16)δ = 352δ до 368δ;"),
+        Write(p, QRectF(4, 57, w - 8, 12), QStringLiteral("Интервал: от (256 + 6·16)δ = 352δ до 368δ;"),
               Font(11, false, true), Ink);
-        Write(p, QRectF(4, 72, w - 8, 13), QStringLiteral("на выходе декодера — его середина, +360δ"),
+        Write(p, QRectF(4, 69, w - 8, 12), QStringLiteral("на выходе декодера — его середина, +360δ"),
               Font(11, false, true), Ink);
 
-        // The segments: each twice as wide as the one before, with as many steps.
-        const double top = 87, rowH = 11.75;
+        // The segments: each twice as wide as the one before, with as many
+        // steps. The table ends a few pixels above the picture's bottom edge, so
+        // its last row and border stay whole.
+        const double top = 83, rowH = 11.5;
         const double cols[] = {8, 92, 190, w - 8};
         const QStringList header{QStringLiteral("Сегмент XXX"), QStringLiteral("Диапазон, δ"),
                                  QStringLiteral("Шаг, δ")};

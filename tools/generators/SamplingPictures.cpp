@@ -268,8 +268,8 @@ QImage DrawPage5e(QSize size)
     return Figure(size, [&](QPainter& p) {
         Heading(p, w, QStringLiteral("Восстановление сигнала по отсчётам"));
         const double pw = (w - 15) / 2;
-        Reconstruction(p, QRectF(5, 20, pw, 84), 2, QStringLiteral("N = 2: шаг 1 мс"));
-        Reconstruction(p, QRectF(10 + pw, 20, pw, 84), 8, QStringLiteral("N = 8: шаг 0,25 мс"));
+        Reconstruction(p, QRectF(5, 20, pw, 84), 2, QStringLiteral("N = 2: Tд = 1 мс"));
+        Reconstruction(p, QRectF(10 + pw, 20, pw, 84), 8, QStringLiteral("N = 8: Tд = 0,25 мс"));
 
         const double y = 112;
         const QFont font = Font(10);

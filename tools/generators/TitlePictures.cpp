@@ -173,10 +173,12 @@ QImage DrawPage2(QSize size)
                QStringLiteral("Квантователь"), QStringLiteral("Кодер\n(ИКМ)"), QStringLiteral("Группо-\nобразование")},
               19, 1e9);
     const double gapTx = tx[1].rect.left() - tx[0].rect.right();
-    const QList<Box> rx = row({QStringLiteral("Регенератор"), QStringLiteral("Разделение\nканалов"),
+    // The receiving end undoes the line code before it can split the slots.
+    const QString converterText = QStringLiteral("Преобразователь\nкода (HDB3)");
+    const QList<Box> rx = row({QStringLiteral("Регенератор"), converterText, QStringLiteral("Разделение\nканалов"),
                                QStringLiteral("Декодер"), QStringLiteral("ФНЧ"), QStringLiteral("Получатель")},
                               135, gapTx);
-    const QString converterText = QStringLiteral("Преобразователь\nкода (HDB3)");
+    constexpr qsizetype demux = 2; // the receiving row's "Разделение каналов"
     const double converterW = widthOf(converterText);
     const Box converter{QRectF(w - margin - converterW, 77, converterW, boxH), converterText};
 
@@ -185,7 +187,7 @@ QImage DrawPage2(QSize size)
     const double lineY = converter.rect.center().y();
     {
         const double xTx = (tx[4].rect.right() + tx[5].rect.left()) / 2;
-        const double xRx = (rx[1].rect.right() + rx[2].rect.left()) / 2;
+        const double xRx = (rx[demux].rect.right() + rx[demux + 1].rect.left()) / 2;
         QPainterPath area;
         area.addRect(QRectF(xTx, tx[5].rect.top() - 6, w - margin + 3 - xTx, tx[5].rect.height() + 12));
         area.addRect(QRectF(margin - 3, tx[5].rect.bottom() + 6, w - 2 * margin + 6,
@@ -227,10 +229,10 @@ QImage DrawPage2(QSize size)
           QPointF(tx[5].rect.left(), tx[5].rect.bottom() - 6), others, 1.1, 5);
     Write(p, QRectF(tx[5].rect.left() - 84, tx[5].rect.bottom() + 8, 66, 12), QStringLiteral("ещё 31 КИ"), note, others,
           Qt::AlignRight | Qt::AlignVCenter);
-    Arrow(p, QPointF(rx[1].rect.right() - 10, rx[1].rect.bottom()),
-          QPointF(rx[1].rect.right() + 6, rx[1].rect.bottom() + 14), others, 1.1, 5);
-    Write(p, QRectF(rx[1].rect.right() + 9, rx[1].rect.bottom() + 7, 70, 12), QStringLiteral("ещё 31 КИ"), note, others,
-          Qt::AlignLeft | Qt::AlignVCenter);
+    Arrow(p, QPointF(rx[demux].rect.right() - 10, rx[demux].rect.bottom()),
+          QPointF(rx[demux].rect.right() + 6, rx[demux].rect.bottom() + 14), others, 1.1, 5);
+    Write(p, QRectF(rx[demux].rect.right() + 9, rx[demux].rect.bottom() + 7, 70, 12), QStringLiteral("ещё 31 КИ"), note,
+          others, Qt::AlignLeft | Qt::AlignVCenter);
 
     // The line, run from right to left, with its regenerators.
     const double xFrom = converter.rect.left();
