@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShowEvent>
 
 namespace ock {
@@ -14,6 +15,7 @@ namespace ock {
 namespace {
 
 TBoxHook boxHook;
+TQuestionHook questionHook;
 
 // A word of a box's text longer than this is cut in its middle, and the whole
 // text after this many characters: a quoted answer or file may be of any length,
@@ -28,8 +30,8 @@ constexpr qsizetype MaxBoxText = 1000;
 // above it.
 class TMessageBox : public QMessageBox {
 public:
-    TMessageBox(Icon icon, const QString& text)
-        : QMessageBox(icon, ApplicationTitle(), BoxShownText(text), Ok, OwnerWindow())
+    TMessageBox(Icon icon, const QString& text, StandardButtons buttons = Ok)
+        : QMessageBox(icon, ApplicationTitle(), BoxShownText(text), buttons, OwnerWindow())
     {
         setTextFormat(Qt::PlainText);
         setWindowFlags(DialogBorder);
@@ -131,6 +133,25 @@ void ShowErrorBox(const QString& message)
     ShowBox(QMessageBox::Critical, text);
 }
 
+bool AskYesNo(const QString& text)
+{
+    if (questionHook)
+        return questionHook(text);
+    if (boxHook) {
+        boxHook(TBoxKind::Question, text);
+        return false;
+    }
+    TMessageBox box(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+    // In Russian whatever translations the machine has.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void SetBoxHook(TBoxHook hook) { boxHook = std::move(hook); }
+
+void SetQuestionHook(TQuestionHook hook) { questionHook = std::move(hook); }
 
 } // namespace ock

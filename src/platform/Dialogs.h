@@ -26,10 +26,18 @@ QString ErrorBoxText(const QString& message);
 // Modal error box: error icon, the text, OK.
 void ShowErrorBox(const QString& message);
 
-// Headless runs and tests route the boxes here instead of showing them.
-enum class TBoxKind { Message, Error };
+// Modal question box, centred like the others: the text, «Да» and «Нет».
+// True when the student answers «Да»; closing the box is «Нет».
+bool AskYesNo(const QString& text);
+
+// Headless runs and tests route the boxes here instead of showing them. A
+// question routed to the box hook is answered «Нет»; a question hook, when
+// set, answers it instead.
+enum class TBoxKind { Message, Error, Question };
 using TBoxHook = std::function<void(TBoxKind kind, const QString& shownText)>;
 void SetBoxHook(TBoxHook hook);
+using TQuestionHook = std::function<bool(const QString& shownText)>;
+void SetQuestionHook(TQuestionHook hook);
 
 // Runs an event handler; an error ends it at that step and is reported in the
 // error box, and the program goes on. The one place that catches.

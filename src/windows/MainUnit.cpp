@@ -376,18 +376,21 @@ void TMainForm::CloseButtonClick()
     RecordAnswer(QuestionCount, AnswerEdit->text().trimmed(), Answer == last.Answer, last.Points);
     // A report saved in this run gets the result before anything can close the program.
     RecordTestEnd(Score, Score > 6);
-    UpdateSavedReports();
+    const QString reportNote = UpdateSavedReports(this);
+    const QString whereSaved = reportNote.isEmpty() ? QString() : QStringLiteral("\n\n") + reportNote;
     const QString total = FloatToStr(Score);
     if (Score > 6) {
         ShowMessage(QStringLiteral("Общее количествво набраных баллов:  ") + total
                     + QStringLiteral(".   Тест пройден.Перед нажатием кнопки ОК нужно показать результат "
-                                     "тестирования преподавателю."));
+                                     "тестирования преподавателю.")
+                    + whereSaved);
         close();
         return;
     }
     ShowMessage(
         QStringLiteral("Общее количествво набраных баллов:  ") + total
-        + QStringLiteral(".   Тест не пройден. Вам предоставляется возможность ознакомиться с материалом снова."));
+        + QStringLiteral(".   Тест не пройден. Вам предоставляется возможность ознакомиться с материалом снова.")
+        + whereSaved);
     NextPageButton->show();
     PageButtonRamka->show();
     PageNumber = 1;

@@ -3,21 +3,21 @@
 
 #include "Conversions.h"
 #include "Dialogs.h"
+#include "FileWrite.h"
 #include "Image.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextCursor>
@@ -65,29 +65,16 @@ QString PlotTitle(TReportPlot plot)
     return {};
 }
 
-// Writes through a file that replaces the old one only when whole. The writers
-// close the device they are given, which a QSaveFile does not allow, so they
-// write to memory first.
-std::optional<QString> Save(const QString& fileName, const std::function<bool(QIODevice&)>& write)
+// The writers close the device they are given, which a file written whole
+// does not allow, so they write to memory.
+QByteArray Written(const std::function<bool(QIODevice&)>& write)
 {
     QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!write(buffer))
-            return QStringLiteral("The document could not be written");
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!write(buffer))
+        throw EError(QStringLiteral("Не удалось составить документ отчёта"));
+    return bytes;
 }
 
 // The plot at PlotScale times its pixels. A plot has a few flat colours; as a
@@ -297,27 +284,74 @@ QString DefaultFolder()
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-// The one box for a file that could not be written, naming it and why.
-void ShowSaveError(const QString& fileName, const QString& reason)
-{
-    ShowErrorBox(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, reason));
-}
+const QList<TFileType> ReportTypes{{QStringLiteral("OpenDocument (*.odt)"), QStringLiteral("odt")},
+                                   {QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")}};
 
 void SavePlotAsked(QWidget* parent, const QImage& pixels)
 {
-    QString fileName = QDir(DefaultFolder()).filePath(QStringLiteral("График.png"));
-    for (;;) {
-        fileName = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить график"), fileName,
-                                                QStringLiteral("PNG (*.png)"));
-        if (fileName.isEmpty())
-            return;
-        if (QFileInfo(fileName).suffix().isEmpty())
-            fileName += QStringLiteral(".png");
-        const auto failure = Save(fileName, [&](QIODevice& out) { return pixels.save(&out, "PNG"); });
-        if (!failure)
-            return;
-        ShowSaveError(fileName, *failure);
+    SaveFileAsked(parent, QStringLiteral("Сохранить график"),
+                  QDir(DefaultFolder()).filePath(QStringLiteral("График.png")),
+                  {{QStringLiteral("PNG (*.png)"), QStringLiteral("png")}},
+                  [&](const QString&) { return Written([&](QIODevice& out) { return pixels.save(&out, "PNG"); }); });
+}
+
+QByteArray Sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+// True when the file holds exactly the bytes the program wrote there: the
+// student has not opened and saved it since.
+bool StillAsWritten(const TSavedReport& saved)
+{
+    const QFileInfo info(saved.Name);
+    if (!info.isFile() || info.size() != saved.Size)
+        return false;
+    QFile file(saved.Name);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return false;
+    return hash.result() == saved.Sha256;
+}
+
+// A name beside the edited report for the test's result, taken by no file.
+QString ResultFileName(const QString& edited)
+{
+    const QFileInfo info(edited);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString mark = n == 1 ? QStringLiteral(" (итог теста)") : QStringLiteral(" (итог теста %1)").arg(n);
+        const QString candidate = info.dir().filePath(base + mark + suffix);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
     }
+}
+
+void Forget(TReportRecord& record, const QString& fileName)
+{
+    record.SavedFiles.removeIf([&](const TSavedReport& saved) { return saved.Name == fileName; });
+}
+
+// Keeps what was written under fileName, so that the end of the test can tell
+// whether the student has changed the file since.
+void Remember(TReportRecord& record, const QString& fileName, const QByteArray& bytes)
+{
+    Forget(record, fileName);
+    record.SavedFiles.append({fileName, bytes.size(), Sha256(bytes)});
+}
+
+// The save dialog for the report, from proposed on; remembers what it wrote.
+QString SaveReportFrom(QWidget* parent, TReportRecord& record, const QString& proposed)
+{
+    QByteArray written;
+    const QString fileName
+        = SaveFileAsked(parent, QStringLiteral("Сохранить отчёт"), proposed, ReportTypes, [&](const QString& name) {
+              written = ReportBytes(record, name);
+              return written;
+          });
+    if (!fileName.isEmpty())
+        Remember(record, fileName, written);
+    return fileName;
 }
 
 } // namespace
@@ -350,13 +384,13 @@ void RecordTestEnd(double total, bool passed)
 
 void BuildReport(const TReportRecord& record, QTextDocument& doc) { TReportBuilder(record, doc, false).Build(); }
 
-std::optional<QString> WriteReport(const TReportRecord& record, const QString& fileName)
+QByteArray ReportBytes(const TReportRecord& record, const QString& fileName)
 {
     const bool pdf = QFileInfo(fileName).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
     QTextDocument doc;
     TReportBuilder(record, doc, !pdf).Build();
     if (pdf) {
-        return Save(fileName, [&](QIODevice& out) {
+        return Written([&](QIODevice& out) {
             QPdfWriter pdf(&out);
             pdf.setPageSize(QPageSize(QPageSize::A4));
             pdf.setResolution(300);
@@ -366,10 +400,24 @@ std::optional<QString> WriteReport(const TReportRecord& record, const QString& f
             return true;
         });
     }
-    return Save(fileName, [&](QIODevice& out) {
+    return Written([&](QIODevice& out) {
         QTextDocumentWriter writer(&out, "odf");
         return writer.write(&doc);
     });
+}
+
+std::optional<QString> WriteReport(const TReportRecord& record, const QString& fileName)
+{
+    return WriteFileWhole(fileName, ReportBytes(record, fileName));
+}
+
+std::optional<QString> SaveReport(TReportRecord& record, const QString& fileName)
+{
+    const QByteArray bytes = ReportBytes(record, fileName);
+    if (auto failure = WriteFileWhole(fileName, bytes))
+        return failure;
+    Remember(record, fileName, bytes);
+    return std::nullopt;
 }
 
 void SaveReportAsked(QWidget* parent)
@@ -384,32 +432,39 @@ void SaveReportAsked(QWidget* parent)
             return;
         record.Student = name.trimmed();
     }
-    QString fileName
-        = QDir(DefaultFolder())
-              .filePath(QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate)));
-    for (;;) {
-        QString filter = QStringLiteral("OpenDocument (*.odt)");
-        fileName = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить отчёт"), fileName,
-                                                QStringLiteral("OpenDocument (*.odt);;PDF (*.pdf)"), &filter);
-        if (fileName.isEmpty())
-            return;
-        if (QFileInfo(fileName).suffix().isEmpty())
-            fileName += filter.startsWith(QStringLiteral("PDF")) ? QStringLiteral(".pdf") : QStringLiteral(".odt");
-        const auto failure = WriteReport(record, fileName);
-        if (!failure) {
-            if (!record.SavedFiles.contains(fileName))
-                record.SavedFiles.append(fileName);
-            return;
-        }
-        ShowSaveError(fileName, *failure);
-    }
+    SaveReportFrom(parent, record,
+                   QDir(DefaultFolder())
+                       .filePath(QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate))));
 }
 
-void UpdateSavedReports()
+QString UpdateSavedReports(QWidget* parent)
 {
-    for (const QString& fileName : Report().SavedFiles)
-        if (const auto failure = WriteReport(Report(), fileName))
-            ShowSaveError(fileName, *failure);
+    TReportRecord& record = Report();
+    QStringList notes;
+    const QList<TSavedReport> saved = record.SavedFiles;
+    for (const TSavedReport& report : saved) {
+        QString target = report.Name;
+        const bool edited = !StillAsWritten(report);
+        if (edited) {
+            // The student's file from now on: it is never written again.
+            Forget(record, report.Name);
+            target = ResultFileName(report.Name);
+        }
+        if (const auto failure = SaveReport(record, target)) {
+            ShowErrorBox(SaveFailedText(target, *failure));
+            target = SaveReportFrom(parent, record, target);
+            if (target.isEmpty())
+                continue;
+        }
+        const QString shown = QDir::toNativeSeparators(target);
+        if (edited)
+            notes << QStringLiteral("Отчёт «%1» изменён после сохранения, поэтому результат теста записан в новый "
+                                    "файл «%2».")
+                         .arg(QDir::toNativeSeparators(report.Name), shown);
+        else if (target != report.Name)
+            notes << QStringLiteral("Результат теста записан в файл «%1».").arg(shown);
+    }
+    return notes.join(u'\n');
 }
 
 void InstallPlotMenu(TImage& image)

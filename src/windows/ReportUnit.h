@@ -30,6 +30,13 @@ struct TReportAnswer {
     double Points = 0; // what the question is worth
 };
 
+// A report saved in this run, and what was written there.
+struct TSavedReport {
+    QString Name;
+    qint64 Size = 0;
+    QByteArray Sha256;
+};
+
 struct TReportRecord {
     // The exact pixels of each plot as last drawn; a later experiment drawing
     // over the same control does not change them.
@@ -47,7 +54,7 @@ struct TReportRecord {
     bool Passed = false;
 
     std::optional<QString> Student; // asked once a run; may be empty
-    QStringList SavedFiles; // brought up to date when the test ends
+    QList<TSavedReport> SavedFiles; // brought up to date when the test ends
 };
 
 // The one record of this run.
@@ -63,16 +70,23 @@ void RecordTestEnd(double total, bool passed);
 // The report as a document, in lesson order; an experiment not done is «не выполнен».
 void BuildReport(const TReportRecord& record, QTextDocument& doc);
 
-// Writes the report whole or not at all, as OpenDocument (".odt") or PDF (".pdf")
-// by the name's suffix. Returns the reason when it could not be written.
+// The report as OpenDocument (".odt") or PDF (".pdf"), by the name's suffix.
+QByteArray ReportBytes(const TReportRecord& record, const QString& fileName);
+// Writes the report whole or not at all. Returns why when it could not be written.
 std::optional<QString> WriteReport(const TReportRecord& record, const QString& fileName);
+// The same, and the record remembers what it wrote there, to bring it up to
+// date when the test ends.
+std::optional<QString> SaveReport(TReportRecord& record, const QString& fileName);
 
 // Asks for the student's name once a run, then where to save, and saves; a
 // failure is named in a box and the save dialog comes again.
 void SaveReportAsked(QWidget* parent);
-// Brings every report saved in this run up to date (at the end of the test);
-// a failure is named in a box and the rest go on.
-void UpdateSavedReports();
+// Brings every report saved in this run up to date (at the end of the test).
+// A report the student has changed since is left as it is, and the result
+// goes into a new file beside it; a failure is named in a box and the save
+// dialog offers another place. Returns what the closing message should add
+// (where a result went other than its report), or an empty string.
+QString UpdateSavedReports(QWidget* parent);
 
 // Gives a plot image its menu: copy, save the plot, save the report.
 void InstallPlotMenu(TImage& image);

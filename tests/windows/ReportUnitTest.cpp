@@ -10,6 +10,7 @@
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
 #include "ErrorUnit.h"
+#include "FullDisk.h"
 #include "LessonFiles.h"
 #include "MainUnit.h"
 #include "ProgramSupport.h"
@@ -19,8 +20,10 @@
 #include <private/qzipreader_p.h>
 
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
@@ -49,6 +52,67 @@ QByteArray Tool(const QString& program, const QStringList& args)
     return process.readAllStandardOutput();
 }
 
+// Answers the save dialogs as they come, in order: a name typed into it, or an
+// empty string for «Отмена». Records the name each one proposed.
+class SaveDialogAnswers {
+public:
+    explicit SaveDialogAnswers(QStringList answers) : answers_(std::move(answers))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            Proposed << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            if (answers_.isEmpty()) {
+                ADD_FAILURE() << "a save dialog more than expected";
+                dialog->reject();
+                return;
+            }
+            const QString answer = answers_.takeFirst();
+            if (answer.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(answer);
+            static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept, as its button does
+        });
+        timer_.start();
+    }
+    ~SaveDialogAnswers() { EXPECT_TRUE(answers_.isEmpty()) << answers_.join(u'|'); }
+    SaveDialogAnswers(const SaveDialogAnswers&) = delete;
+    SaveDialogAnswers& operator=(const SaveDialogAnswers&) = delete;
+
+    QStringList Proposed;
+
+private:
+    QStringList answers_;
+    QTimer timer_;
+};
+
+// Answers every question box as told, and records it.
+class QuestionAnswers {
+public:
+    explicit QuestionAnswers(bool yes)
+    {
+        SetQuestionHook([this, yes](const QString& text) {
+            Asked << text;
+            return yes;
+        });
+    }
+    ~QuestionAnswers() { SetQuestionHook(nullptr); }
+    QuestionAnswers(const QuestionAnswers&) = delete;
+    QuestionAnswers& operator=(const QuestionAnswers&) = delete;
+
+    QStringList Asked;
+};
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
 class ReportRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,6 +128,41 @@ protected:
     }
 
     void Next() { QTest::mouseClick(MainForm->NextPageButton, Qt::LeftButton); }
+
+    // The plot's menu, «Сохранить график…» or «Сохранить отчёт…».
+    static void FromPlotMenu(int action)
+    {
+        QTimer::singleShot(0, [action] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            menu->setActiveAction(menu->actions().value(action));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        emit MainForm->ImageGrafUp->customContextMenuRequested(QPoint(10, 10));
+    }
+    static constexpr int SavePlot = 1;
+    static constexpr int SaveReportItem = 2;
+
+    void ToTheTest()
+    {
+        while (PageNumber < 18)
+            Next();
+    }
+
+    void Back()
+    {
+        while (PageNumber > 1)
+            QTest::mouseClick(MainForm->PredPageButton, Qt::LeftButton);
+    }
+
+    // The signal on page 3: the upper plot drawn, and a small report.
+    void DrawSignal()
+    {
+        Next();
+        Next();
+        ocktest::WhenModalOpens([] { QTest::mouseClick(EnterSignalForm->EnterSignalButton, Qt::LeftButton); });
+        QTest::mouseClick(MainForm->EnterSignalButton, Qt::LeftButton);
+    }
 
     std::pair<QString, QString> SaveBothAndPass();
     QStringList EverySection();
@@ -176,9 +275,8 @@ std::pair<QString, QString> ReportRun::SaveBothAndPass()
     Report().Student = QStringLiteral("Иванов И. И., ИКТ-21");
     const QString odt = dir.filePath(QStringLiteral("Отчёт ОЦК.odt"));
     const QString pdf = dir.filePath(QStringLiteral("Отчёт ОЦК.pdf"));
-    EXPECT_FALSE(WriteReport(Report(), odt));
-    EXPECT_FALSE(WriteReport(Report(), pdf));
-    Report().SavedFiles = {odt, pdf};
+    EXPECT_FALSE(SaveReport(Report(), odt));
+    EXPECT_FALSE(SaveReport(Report(), pdf));
     ocktest::BoxRecorder boxes;
     TakeTheTest({5});
     EXPECT_EQ(boxes.Texts().size(), 1);
@@ -288,6 +386,152 @@ TEST_F(ReportRun, APlotsMenuCopiesItsExactPixels)
     const QImage plot = MainForm->ImageGrafUp->Picture().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(copied.size(), plot.size());
     EXPECT_EQ(copied, plot) << copied.pixel(0, 0) << " " << plot.pixel(0, 0);
+}
+
+// A name typed without its suffix is the file it will be saved as before
+// anything is replaced; blanks and dots at its end are not kept.
+TEST_F(ReportRun, TheSuffixIsAddedBeforeAskingToReplace)
+{
+    DrawSignal();
+    Report().Student = QString();
+    const QString report = dir.filePath(QStringLiteral("Мой отчёт.odt"));
+    const QString plot = dir.filePath(QStringLiteral("График.png"));
+    ocktest::WriteFile(report, "the student's own report");
+    ocktest::WriteFile(plot, "a plot kept before");
+    ocktest::BoxRecorder boxes;
+    {
+        QuestionAnswers no(false);
+        SaveDialogAnswers dialogs({dir.filePath(QStringLiteral("Мой отчёт")), QString()});
+        FromPlotMenu(SaveReportItem);
+        EXPECT_EQ(no.Asked, QStringList{QStringLiteral("Файл «Мой отчёт.odt» уже есть. Заменить его?")});
+        // Refusing goes back to the dialog, with the full name.
+        EXPECT_EQ(dialogs.Proposed.value(1), QStringLiteral("Мой отчёт.odt"));
+    }
+    {
+        QuestionAnswers no(false);
+        SaveDialogAnswers dialogs({dir.filePath(QStringLiteral("График")), QString()});
+        FromPlotMenu(SavePlot);
+        EXPECT_EQ(no.Asked, QStringList{QStringLiteral("Файл «График.png» уже есть. Заменить его?")});
+    }
+    EXPECT_EQ(Contents(report), QByteArray("the student's own report"));
+    EXPECT_EQ(Contents(plot), QByteArray("a plot kept before"));
+    {
+        QuestionAnswers yes(true);
+        SaveDialogAnswers dialogs({dir.filePath(QStringLiteral("Мой отчёт")), dir.filePath(QStringLiteral("отчёт.")),
+                                   dir.filePath(QStringLiteral("отчёт.pdf "))});
+        FromPlotMenu(SaveReportItem);
+        FromPlotMenu(SaveReportItem);
+        FromPlotMenu(SaveReportItem);
+        EXPECT_EQ(yes.Asked.size(), 1);
+    }
+    EXPECT_TRUE(Contents(report).startsWith("PK")); // an OpenDocument file is a zip
+    EXPECT_TRUE(Contents(dir.filePath(QStringLiteral("отчёт.odt"))).startsWith("PK"));
+    EXPECT_TRUE(Contents(dir.filePath(QStringLiteral("отчёт.pdf"))).startsWith("%PDF"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n');
+}
+
+// With the disk full to its last byte every save, small or large, new or
+// replacing, says so once, offers another place, and loses nothing; the
+// report's update at the end of the test too.
+TEST_F(ReportRun, AFullDiskLosesNothing)
+{
+    ocktest::FullDisk disk;
+    if (!disk.WhyNot().isEmpty())
+        GTEST_SKIP() << disk.WhyNot().toStdString();
+    DrawSignal();
+    Report().Student = QStringLiteral("Иванов");
+    const QString small = disk.Path(QStringLiteral("small.odt"));
+    const QString plot = disk.Path(QStringLiteral("plot.png"));
+    ASSERT_EQ(SaveReport(Report(), small), std::nullopt);
+    ocktest::WriteFile(plot, "a plot kept before");
+    const QByteArray smallBefore = Contents(small);
+    ASSERT_LT(smallBefore.size(), 16 * 1024); // within Qt's buffer, where the fault hid
+    disk.Fill();
+
+    const QString full = QStringLiteral("На диске недостаточно места.");
+    ocktest::BoxRecorder boxes;
+    {
+        QuestionAnswers yes(true);
+        SaveDialogAnswers dialogs({plot, QString(), small, QString(), disk.Path(QStringLiteral("new.odt")), QString()});
+        FromPlotMenu(SavePlot);
+        FromPlotMenu(SaveReportItem);
+        FromPlotMenu(SaveReportItem);
+        // After each failure the dialog comes again at the same name.
+        const QString proposed = QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate));
+        EXPECT_EQ(dialogs.Proposed, (QStringList{QStringLiteral("График.png"), QStringLiteral("plot.png"), proposed,
+                                                 QStringLiteral("small.odt"), proposed, QStringLiteral("new.odt")}));
+    }
+    ASSERT_EQ(boxes.Texts().size(), 3) << boxes.Texts().join(u'\n');
+    for (const QString& text : boxes.Texts())
+        EXPECT_TRUE(text.contains(full)) << text;
+
+    // A report larger than Qt's buffer, new or over the old one.
+    Back();
+    DoEveryExperiment();
+    for (const QString& name : {disk.Path(QStringLiteral("big.pdf")), small})
+        EXPECT_EQ(WriteReport(Report(), name), full);
+    EXPECT_GT(ReportBytes(Report(), small).size(), 16 * 1024);
+
+    // The end of the test cannot bring the report up to date: it says so and
+    // offers another place.
+    boxes.boxes.clear();
+    {
+        SaveDialogAnswers dialogs({QString()});
+        TakeTheTest();
+        EXPECT_EQ(dialogs.Proposed, QStringList{QStringLiteral("small.odt")});
+    }
+    ASSERT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join(u'\n');
+    EXPECT_TRUE(boxes.Texts()[0].contains(full));
+    EXPECT_TRUE(boxes.Texts()[1].startsWith(QStringLiteral("Общее количествво набраных баллов:  12.")));
+
+    EXPECT_EQ(Contents(small), smallBefore);
+    EXPECT_EQ(Contents(plot), QByteArray("a plot kept before"));
+    EXPECT_EQ(QDir(disk.Path(QString())).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".filler"), QStringLiteral("plot.png"), QStringLiteral("small.odt")}));
+}
+
+// A report the student has written into since it was saved is never
+// overwritten by the test's result: that goes into a new file beside it, and
+// the closing message says where. One left as saved is brought up to date.
+TEST_F(ReportRun, AnEditedReportIsKeptAndTheResultGoesBesideIt)
+{
+    DoEveryExperiment();
+    Report().Student = QStringLiteral("Иванов");
+    const QString edited = dir.filePath(QStringLiteral("отчёт.odt"));
+    const QString untouched = dir.filePath(QStringLiteral("отчёт.pdf"));
+    ASSERT_EQ(SaveReport(Report(), edited), std::nullopt);
+    ASSERT_EQ(SaveReport(Report(), untouched), std::nullopt);
+    const QByteArray untouchedBefore = Contents(untouched);
+    // The conclusions, written in a word processor, the size kept: only the content tells.
+    QByteArray conclusions = Contents(edited);
+    conclusions[conclusions.size() / 2] = conclusions[conclusions.size() / 2] ^ 1;
+    ocktest::WriteFile(edited, conclusions);
+    ocktest::WriteFile(dir.filePath(QStringLiteral("отчёт (итог теста).odt")), "someone else's file");
+    const QString result = dir.filePath(QStringLiteral("отчёт (итог теста 2).odt"));
+
+    ocktest::BoxRecorder boxes;
+    TakeTheTest({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); // failed: the lesson starts again
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].endsWith(
+        QStringLiteral("Отчёт «%1» изменён после сохранения, поэтому результат теста записан в новый файл «%2».")
+            .arg(QDir::toNativeSeparators(edited), QDir::toNativeSeparators(result))))
+        << boxes.Texts()[0];
+    EXPECT_EQ(Contents(edited), conclusions);
+    EXPECT_EQ(Contents(dir.filePath(QStringLiteral("отчёт (итог теста).odt"))), QByteArray("someone else's file"));
+    QZipReader zip(result);
+    EXPECT_TRUE(
+        QString::fromUtf8(zip.fileData(QStringLiteral("content.xml"))).contains(QStringLiteral("Тест не пройден")));
+    EXPECT_NE(Contents(untouched), untouchedBefore);
+
+    // The second attempt brings the new file up to date, and the edited one stays the student's.
+    boxes.boxes.clear();
+    ToTheTest();
+    TakeTheTest();
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_FALSE(boxes.Texts()[0].contains(QStringLiteral("итог теста"))) << boxes.Texts()[0];
+    EXPECT_EQ(Contents(edited), conclusions);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 // Whole or not at all: a place that cannot be written gives the reason, and
