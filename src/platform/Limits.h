@@ -38,5 +38,15 @@ constexpr int MaxJpegScans = 50;
 // anyway, since laying out one long unbroken line takes time that grows with
 // the square of its length.
 constexpr int MaxUnbrokenChars = 1000;
+// Paragraphs and line breaks of one page text: Qt lays out an empty
+// paragraph or line at about the cost of a short one with text, and each
+// takes memory for its layout, so a page of nothing but breaks is as costly
+// as a page of text. Past either limit the rest of the page is left out.
+constexpr int MaxPageParagraphs = 20'000;
+constexpr int MaxPageLineBreaks = 20'000;
+// Entries of a page text's colour and font tables; past them the rest of the
+// table is passed over. Word and LibreOffice write a few dozen.
+constexpr int MaxColourTableEntries = 10'000;
+constexpr int MaxFontTableEntries = 10'000;
 
 } // namespace ock::limits

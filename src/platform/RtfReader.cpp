@@ -579,6 +579,11 @@ private:
     int picturesTried_ = 0;
     qint64 picturePixels_ = 0; // in the files of the pictures decoded so far
     int unbroken_ = 0; // characters since the last place to break the line
+    int paragraphs_ = 0;
+    int lineBreaks_ = 0;
+    // Past a limit of the page's paragraphs or line breaks: nothing more is shown.
+    bool cut_ = false;
+    int fontEntries_ = 0;
 };
 
 void TRtfParser::Run()
@@ -798,7 +803,7 @@ void TRtfParser::ControlWord(std::string_view name, bool hasParam, std::int64_t 
         colourSet_ = false;
         break;
     case TKw::Pict:
-        if (g.Dest == TDest::Text && !ch.Hidden && !picturing_ && picturesTried_ < limits::MaxPagePictures) {
+        if (g.Dest == TDest::Text && !ch.Hidden && !cut_ && !picturing_ && picturesTried_ < limits::MaxPagePictures) {
             ++picturesTried_;
             picturing_ = true;
             picture_ = TPicture{};
@@ -853,6 +858,12 @@ void TRtfParser::ControlWord(std::string_view name, bool hasParam, std::int64_t 
     case TKw::F:
         if (g.Dest == TDest::FontTable) {
             FinishFontName();
+            if (++fontEntries_ > limits::MaxFontTableEntries) {
+                notes_.FontTableCut = true;
+                currentFont_ = -1;
+                g.Dest = TDest::Skip;
+                break;
+            }
             currentFont_ = ClampInt(param, 0, 32767);
             fonts_[currentFont_] = TFontEntry{};
         } else {
@@ -1104,7 +1115,7 @@ void TRtfParser::TextByte(char c)
     TGroup& g = Top();
     switch (g.Dest) {
     case TDest::Text:
-        if (g.Char.Hidden)
+        if (g.Char.Hidden || cut_)
             return;
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
             return;
@@ -1123,6 +1134,11 @@ void TRtfParser::TextByte(char c)
         break;
     case TDest::ColorTable:
         if (c == ';') {
+            if (colours_.size() >= size_t(limits::MaxColourTableEntries)) {
+                notes_.ColourTableCut = true;
+                g.Dest = TDest::Skip;
+                return;
+            }
             colours_.push_back(colourSet_ ? QColor(red_, green_, blue_) : QColor());
             red_ = green_ = blue_ = 0;
             colourSet_ = false;
@@ -1166,7 +1182,7 @@ void TRtfParser::DropHighSurrogate()
 void TRtfParser::AppendChar(char16_t c)
 {
     const TGroup& g = Top();
-    if (g.Dest != TDest::Text || g.Char.Hidden)
+    if (g.Dest != TDest::Text || g.Char.Hidden || cut_)
         return;
     StartRun();
     DecodeRunBytes();
@@ -1205,6 +1221,16 @@ void TRtfParser::FlushRun()
     if (run_.Text.isEmpty())
         return;
     Sanitize(run_.Text);
+    for (qsizetype i = 0; i < run_.Text.size(); ++i) {
+        if (run_.Text[i] != QChar::LineSeparator)
+            continue;
+        if (++lineBreaks_ > limits::MaxPageLineBreaks) {
+            run_.Text.truncate(i);
+            notes_.TooManyLineBreaks = true;
+            cut_ = true;
+            break;
+        }
+    }
     notes_.BreaksAllowed += AllowBreaks(run_.Text, unbroken_);
     if (!run_.Text.isEmpty())
         cursor_.insertText(run_.Text, CharFormatOf(run_.State));
@@ -1215,6 +1241,13 @@ void TRtfParser::EndParagraph()
 {
     DropHighSurrogate();
     FlushRun();
+    if (cut_)
+        return;
+    if (++paragraphs_ > limits::MaxPageParagraphs) {
+        notes_.TooManyParagraphs = true;
+        cut_ = true;
+        return;
+    }
     cursor_.setBlockFormat(BlockFormatOf(Top().Para));
     cursor_.insertBlock(QTextBlockFormat(), CharFormatOf(Top().Char));
     blockPara_ = Top().Para;
@@ -1404,6 +1437,16 @@ void ReadRtf(const QByteArray& data, QTextDocument& doc, TRtfNotes* notes)
         QString text = DecodeCodePage(data, LessonCodePage);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        qsizetype lineEnd = -1;
+        for (int lines = 0; lines <= limits::MaxPageParagraphs; ++lines) {
+            lineEnd = text.indexOf(u'\n', lineEnd + 1);
+            if (lineEnd < 0)
+                break;
+        }
+        if (lineEnd >= 0) {
+            text.truncate(lineEnd);
+            out.TooManyParagraphs = true;
+        }
         int unbroken = 0;
         out.BreaksAllowed = AllowBreaks(text, unbroken);
         doc.setPlainText(text);

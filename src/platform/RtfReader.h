@@ -37,6 +37,13 @@ struct TRtfNotes {
     // Places where a line may break that the reader added to runs of text
     // longer than MaxUnbrokenChars without one.
     int BreaksAllowed = 0;
+    // The page text went past MaxPageParagraphs or MaxPageLineBreaks: the
+    // rest of it is left out.
+    bool TooManyParagraphs = false;
+    bool TooManyLineBreaks = false;
+    // A colour or font table longer than its limit: the rest of it is passed over.
+    bool ColourTableCut = false;
+    bool FontTableCut = false;
     // Bytes 0x80..0xFF of shown text, counted by the code page they were read in.
     QMap<int, int> HighBytesByCodePage;
     // Code pages named by the document or its fonts that the reader does not know;

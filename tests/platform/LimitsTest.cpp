@@ -113,6 +113,16 @@ void ShowPage(const QString& path)
     (void)view.grab();
 }
 
+// Shows the page, and reads it again for what the reader came across.
+TRtfNotes ShownNotes(const QString& path)
+{
+    ShowPage(path);
+    QTextDocument doc;
+    TRtfNotes notes;
+    LoadRichTextFile(path, doc, &notes);
+    return notes;
+}
+
 struct TLimitCase {
     const char* what;
     const char* file;
@@ -187,6 +197,42 @@ const TLimitCase LimitCases[] = {
     {"a page text of one unbroken word of 1 MB", "страница 2.rtf",
      [](const QString& path) { ocktest::WriteFile(path, "{\\rtf1 " + QByteArray(1'000'000, 'a') + "}"); }, ShowPage, 10,
      200},
+    {"a page text of 600000 line breaks", "страница 2.rtf",
+     [](const QString& path) { ocktest::WriteFile(path, "{\\rtf1 " + QByteArray("\\line ").repeated(600'000) + "}"); },
+     [](const QString& path) { EXPECT_TRUE(ShownNotes(path).TooManyLineBreaks); }, 2, 200},
+    {"a page text of 700000 letters each on its own line", "страница 2.rtf",
+     [](const QString& path) {
+         ocktest::WriteFile(path, "{\\rtf1\\ansicpg1251 " + QByteArray("\xE0\\line ").repeated(700'000) + "}");
+     },
+     [](const QString& path) { EXPECT_TRUE(ShownNotes(path).TooManyLineBreaks); }, 2, 200},
+    {"a page text of 800000 empty paragraphs", "страница 2.rtf",
+     [](const QString& path) { ocktest::WriteFile(path, "{\\rtf1 " + QByteArray("\\par ").repeated(800'000) + "}"); },
+     [](const QString& path) { EXPECT_TRUE(ShownNotes(path).TooManyParagraphs); }, 2, 200},
+    {"a page text of as many paragraphs and line breaks as allowed", "страница 2.rtf",
+     [](const QString& path) {
+         ocktest::WriteFile(path, "{\\rtf1 " + QByteArray("a\\par ").repeated(limits::MaxPageParagraphs)
+                                      + QByteArray("b\\line ").repeated(limits::MaxPageLineBreaks) + "}");
+     },
+     [](const QString& path) {
+         const TRtfNotes notes = ShownNotes(path);
+         EXPECT_FALSE(notes.TooManyParagraphs);
+         EXPECT_FALSE(notes.TooManyLineBreaks);
+     },
+     2, 200},
+    {"a plain text of 256 KB of line ends", "страница 2.rtf",
+     [](const QString& path) { ocktest::WriteFile(path, QByteArray(limits::MaxPlainTextBytes, '\n')); },
+     [](const QString& path) { EXPECT_TRUE(ShownNotes(path).TooManyParagraphs); }, 2, 200},
+    {"a colour table of 20 million entries", "страница 2.rtf",
+     [](const QString& path) {
+         ocktest::WriteFile(path, "{\\rtf1{\\colortbl" + QByteArray(20'000'000, ';') + "}\\cf5 text}");
+     },
+     [](const QString& path) { EXPECT_TRUE(ShownNotes(path).ColourTableCut); }, 2, 150},
+    {"a font table of 2 million entries", "страница 2.rtf",
+     [](const QString& path) {
+         ocktest::WriteFile(path, "{\\rtf1{\\fonttbl" + QByteArray("{\\f1\\fcharset204 Arial;}").repeated(2'000'000)
+                                      + "}\\f1 text}");
+     },
+     [](const QString& path) { EXPECT_TRUE(ShownNotes(path).FontTableCut); }, 2, 150},
     {"5 MB of random bytes as a page text", "страница 2.rtf",
      [](const QString& path) { ocktest::WriteFile(path, RandomBytes(5'000'000)); },
      Refused<EFOpenError>(ShowPage, {QStringLiteral("not RTF"), QStringLiteral("256 KB")}), 0.5, 40},
@@ -247,6 +293,12 @@ TEST(Limits, TheReadmeStatesThem)
             .arg(limits::MaxPagePictures)
             .arg(limits::MaxPagePicturePixels / limits::Megapixel),
         QStringLiteral("| Text with no space to break a line at | %1 characters |").arg(limits::MaxUnbrokenChars),
+        QStringLiteral("| Paragraphs of one page text | %1 |").arg(QString::number(limits::MaxPageParagraphs)),
+        QStringLiteral("| Line breaks of one page text | %1 |").arg(QString::number(limits::MaxPageLineBreaks)),
+        QStringLiteral("| Entries of a page text's colour table | %1 |")
+            .arg(QString::number(limits::MaxColourTableEntries)),
+        QStringLiteral("| Entries of a page text's font table | %1 |")
+            .arg(QString::number(limits::MaxFontTableEntries)),
     };
     for (const QString& row : rows)
         EXPECT_TRUE(text.contains(row)) << row;

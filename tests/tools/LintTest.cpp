@@ -81,6 +81,17 @@ private:
     QTemporaryDir dir_;
 };
 
+// The lint fails the folder with exactly these warnings, one a file and text.
+void ExpectWarnings(const LessonFolder& lesson, const QList<std::pair<QString, QString>>& warnings)
+{
+    const TLintRun run = lesson.Lint();
+    EXPECT_EQ(run.ExitCode, 1);
+    QStringList expected;
+    for (const auto& [name, text] : warnings)
+        expected << lesson.Line(name, QStringLiteral("warning: ") + text);
+    EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n');
+}
+
 } // namespace
 
 TEST(Lint, SoundFolderPasses)
@@ -205,9 +216,34 @@ TEST(Lint, TextsOverTheLimits)
     ocktest::WriteFile(lesson.Path(PageFileName(4)), Rtf(picture.repeated(limits::MaxPagePictures + 1)));
     ocktest::WriteFile(lesson.Path(PageFileName(5)),
                        Rtf("x{\\pict\\jpegblip " + ocktest::JpegWithScans(limits::MaxJpegScans + 1).toHex() + "}"));
+    // Just past each limit of a page text's breaks and tables.
+    const struct {
+        int Page;
+        QByteArray Body;
+        QString Warning;
+    } past[] = {
+        {6, QByteArray("x\\par ").repeated(limits::MaxPageParagraphs + 1),
+         QStringLiteral("has more than %1 paragraphs; the rest of the text is not shown")
+             .arg(limits::MaxPageParagraphs)},
+        {7, QByteArray("x\\line ").repeated(limits::MaxPageLineBreaks + 1),
+         QStringLiteral("has more than %1 line breaks; the rest of the text is not shown")
+             .arg(limits::MaxPageLineBreaks)},
+        {8, "{\\colortbl" + QByteArray(limits::MaxColourTableEntries + 1, ';') + "}x",
+         QStringLiteral("has a colour table of more than %1 entries; the rest of it is not used")
+             .arg(limits::MaxColourTableEntries)},
+        {9, "{\\fonttbl" + QByteArray("{\\f1 A;}").repeated(limits::MaxFontTableEntries + 1) + "}x",
+         QStringLiteral("has a font table of more than %1 entries; the rest of it is not used")
+             .arg(limits::MaxFontTableEntries)},
+    };
+    for (const auto& file : past)
+        ocktest::WriteFile(lesson.Path(PageFileName(file.Page)), Rtf(file.Body));
+    // As many as allowed, the paragraph that ends the text included, pass.
+    ocktest::WriteFile(lesson.Path(PageFileName(10)),
+                       Rtf(QByteArray("x\\par ").repeated(limits::MaxPageParagraphs - 1)
+                           + QByteArray("x\\line ").repeated(limits::MaxPageLineBreaks)));
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
-    const QStringList expected{
+    QStringList expected{
         lesson.Line(PageFileName(2),
                     QStringLiteral("error: Cannot open file \"%1\". It is not RTF, and larger than 256 KB, "
                                    "the most shown as plain text")
@@ -221,6 +257,8 @@ TEST(Lint, TextsOverTheLimits)
                     QStringLiteral("warning: 1 embedded picture(s) are not shown: a picture may have at most "
                                    "32 megapixels, 32 MB and 50 JPEG scans")),
     };
+    for (const auto& file : past)
+        expected << lesson.Line(PageFileName(file.Page), QStringLiteral("warning: ") + file.Warning);
     EXPECT_EQ(run.Lines, expected) << run.Lines.join(u'\n');
 }
 
@@ -236,7 +274,7 @@ TEST(Lint, TextsThatShowOtherwiseThanMeant)
     ocktest::WriteFile(lesson.Path(PageFileName(9)), "{\\rtf1 {\\info{\\title only}}}");
     const TLintRun run = lesson.Lint();
     EXPECT_EQ(run.ExitCode, 1);
-    const QStringList expected{
+    QStringList expected{
         lesson.Line(PageFileName(2),
                     QStringLiteral("warning: does not start with {\\rtf: it is shown as plain Windows-1251 text")),
         lesson.Line(
@@ -287,16 +325,37 @@ TEST(Lint, PicturesLargerThanTheirPlace)
     ocktest::WriteJpeg(lesson.Path(QStringLiteral("Page9UpImage.jpg")), QSize(273, 138));
     ocktest::WriteJpeg(lesson.Path(QStringLiteral("Page5eImage.jpg")), QSize(326, 121));
     ocktest::WriteJpeg(lesson.Path(QStringLiteral("Page10UpImage.jpg")), QSize(273, 193)); // fits exactly
-    const TLintRun run = lesson.Lint();
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Lines,
-              (QStringList{lesson.Line(QStringLiteral("Page5eImage.jpg"),
-                                       QStringLiteral("warning: is 326 x 121 pixels, larger than its place on page 5 "
-                                                      "(325 x 121): it is cut off")),
-                           lesson.Line(QStringLiteral("Page9UpImage.jpg"),
-                                       QStringLiteral("warning: is 273 x 138 pixels, larger than its place on page 9 "
-                                                      "(273 x 137): it covers the frame or the text beside it"))}))
-        << run.Lines.join(u'\n');
+    ExpectWarnings(lesson,
+                   {{QStringLiteral("Page5eImage.jpg"),
+                     QStringLiteral("is 326 x 121 pixels, larger than its place on page 5 (325 x 121): it is cut "
+                                    "off")},
+                    {QStringLiteral("Page9UpImage.jpg"),
+                     QStringLiteral("is 273 x 138 pixels, larger than its place on page 9 (273 x 137): it "
+                                    "covers the frame or the text beside it")}});
+}
+
+// A copy interrupted part-way decodes, with its lower part grey; a picture of
+// another format under a JPEG name shows here and nowhere else.
+TEST(Lint, PicturesCutShortOrUnderAnotherFormatsName)
+{
+    LessonFolder lesson;
+    const QByteArray jpeg = ocktest::Encoded(ocktest::Noise(40, 30), "jpeg");
+    ocktest::WriteFile(lesson.Path(QStringLiteral("Page1Image.jpg")), jpeg.left(jpeg.size() / 2));
+    ocktest::WriteFile(lesson.Path(QStringLiteral("Page2Image.jpg")),
+                       ocktest::Encoded(QImage(40, 30, QImage::Format_RGB32), "png"));
+    // The smallest GIF: one white pixel.
+    ocktest::WriteFile(lesson.Path(QStringLiteral("Page3Image.jpg")),
+                       QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00"
+                                  "\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                                  "D\x01\x00;",
+                                  35));
+    // Whole, with the padding some cameras add after the end: sound.
+    ocktest::WriteFile(lesson.Path(QStringLiteral("Page7Image.jpg")), jpeg + QByteArray(100, '\0'));
+    ExpectWarnings(lesson, {{QStringLiteral("Page1Image.jpg"),
+                             QStringLiteral("is cut short: the JPEG data has no end; the lower part of the picture "
+                                            "may be grey")},
+                            {QStringLiteral("Page2Image.jpg"), QStringLiteral("is a PNG picture under a JPEG name")},
+                            {QStringLiteral("Page3Image.jpg"), QStringLiteral("is a GIF picture under a JPEG name")}});
 }
 
 TEST(Lint, UnusedFilesAreNotesOnly)

@@ -11,6 +11,7 @@
 // no warnings, 1 when there are, 2 when the command itself is wrong.
 #include "CodePages.h"
 #include "Errors.h"
+#include "FileRead.h"
 #include "LessonFiles.h"
 #include "Limits.h"
 #include "Picture.h"
@@ -312,6 +313,32 @@ bool WritesCyrillic(int codePage)
     }
 }
 
+// A picture that decodes may still not be what its name says: a copy cut off
+// part-way decodes to a picture whose lower part is grey, and a PNG or GIF
+// under a .jpg name shows here but not in programs that trust the name.
+std::optional<QString> JpegProblem(const QString& path)
+{
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(path, limits::MaxPictureFileBytes, QStringLiteral("a picture"));
+    } catch (const EError&) {
+        return std::nullopt; // the decoding named it already
+    }
+    if (bytes.startsWith("\x89PNG"))
+        return QStringLiteral("is a PNG picture under a JPEG name");
+    if (bytes.startsWith("GIF8"))
+        return QStringLiteral("is a GIF picture under a JPEG name");
+    if (!bytes.startsWith("\xFF\xD8"))
+        return std::nullopt;
+    // Some cameras and editors pad the file after its end.
+    qsizetype end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == '\0' || bytes[end - 1] == '\n' || bytes[end - 1] == '\r'))
+        --end;
+    if (end < 4 || bytes[end - 2] != '\xFF' || bytes[end - 1] != '\xD9')
+        return QStringLiteral("is cut short: the JPEG data has no end; the lower part of the picture may be grey");
+    return std::nullopt;
+}
+
 void TLint::CheckText(const QString& name, int question)
 {
     const std::optional<QString> path = Find(name);
@@ -377,6 +404,23 @@ void TLint::CheckText(const QString& name, int question)
                                              "lines anyway, at %2 place(s)")
                                   .arg(limits::MaxUnbrokenChars)
                                   .arg(notes.BreaksAllowed));
+    const struct {
+        bool Past;
+        const char* What; // %1 the limit
+        int Limit;
+    } cuts[] = {
+        {notes.TooManyParagraphs, "has more than %1 paragraphs; the rest of the text is not shown",
+         limits::MaxPageParagraphs},
+        {notes.TooManyLineBreaks, "has more than %1 line breaks; the rest of the text is not shown",
+         limits::MaxPageLineBreaks},
+        {notes.ColourTableCut, "has a colour table of more than %1 entries; the rest of it is not used",
+         limits::MaxColourTableEntries},
+        {notes.FontTableCut, "has a font table of more than %1 entries; the rest of it is not used",
+         limits::MaxFontTableEntries},
+    };
+    for (const auto& cut : cuts)
+        if (cut.Past)
+            report_.Warning(name, QString::fromLatin1(cut.What).arg(cut.Limit));
     if (doc.toPlainText().trimmed().isEmpty() && notes.PicturesShown == 0)
         report_.Warning(name, QStringLiteral("shows no text"));
 
@@ -406,6 +450,8 @@ void TLint::CheckPicture(const TPicturePlace& place)
         report_.Error(place.Name, QString(e.Message()).replace(*path, place.Name));
         return;
     }
+    if (const std::optional<QString> problem = JpegProblem(*path))
+        report_.Warning(place.Name, *problem);
     const QSize size = image.size();
     if (size.width() <= place.Room.width() && size.height() <= place.Room.height())
         return;
