@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Application.h"
+#include "Dialogs.h"
 #include "MainUnit.h"
 #include "Screen.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    const std::optional<QString> scaleWarning = ock::DropUnusableScaleFactor();
     auto app = std::make_unique<QApplication>(argc, argv);
     // Laid out for 640 x 480, the lab is a patch in a corner of today's screens.
     // Qt takes its scale factor only when the application object is made, and
@@ -21,6 +23,8 @@ int main(int argc, char* argv[])
         app = std::make_unique<QApplication>(argc, argv);
     }
     ock::InitApplication();
+    if (scaleWarning)
+        ock::ShowMessage(*scaleWarning);
     // The main window shows itself as part of its creation: its FormShow runs
     // before the parameter windows exist. It is not maximized: a compositor
     // may refuse a fixed-size window that asks for a size it cannot take, and

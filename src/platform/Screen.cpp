@@ -41,6 +41,22 @@ int WholeZoom()
     return screen ? WholeZoomFor(screen->availableGeometry(), screen->devicePixelRatio()) : 1;
 }
 
+std::optional<QString> DropUnusableScaleFactor()
+{
+    // Empty is as good as unset, to Qt as well.
+    const QByteArray value = qgetenv("QT_SCALE_FACTOR");
+    if (value.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double factor = value.toDouble(&ok);
+    if (ok && std::isfinite(factor) && factor >= 0.5 && factor <= 8)
+        return std::nullopt;
+    qunsetenv("QT_SCALE_FACTOR");
+    return QStringLiteral("Масштаб окон QT_SCALE_FACTOR=%1 не подходит: нужно число от 0,5 до 8. "
+                          "Программа показана без него.")
+        .arg(QString::fromLocal8Bit(value));
+}
+
 int WholeZoomFor(const QRect& available, double platformScale)
 {
     if (platformScale != 1.0)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 class QRect;
@@ -30,5 +32,12 @@ int WholeZoom();
 // The zoom for a screen whose available area and platform scale are given,
 // the user's environment aside.
 int WholeZoomFor(const QRect& available, double platformScale);
+
+// Qt takes QT_SCALE_FACTOR as any number: 0, a negative one or nan leave the
+// window black, 1000 a grey screen. Where it is not a finite number from 0.5
+// to 8 this removes it from the environment, to be called before the
+// application object is made, and returns the warning to show once the boxes
+// can be; nothing when it is unset or usable.
+std::optional<QString> DropUnusableScaleFactor();
 
 } // namespace ock

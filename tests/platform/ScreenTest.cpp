@@ -36,3 +36,31 @@ TEST(WholeZoom, IsTheLargestWholeFactorAtWhichTheLabAndAFrameFit)
         EXPECT_EQ(WholeZoomFor(c.area, c.scale), c.zoom)
             << c.area.width() << "x" << c.area.height() << " at " << c.scale;
 }
+
+// A scale Qt cannot use is taken out before the application object sees it,
+// with one warning; a usable one, and none, are left to Qt.
+TEST(ScaleFactor, OneThatCannotBeUsedIsDroppedWithAWarning)
+{
+    const QByteArray saved = qgetenv("QT_SCALE_FACTOR");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    for (const char* unusable : {"0", "-1", "nan", "inf", "-inf", "1000", "0.49", "8.01", "1e400", "two", "2x"}) {
+        SCOPED_TRACE(unusable);
+        qputenv("QT_SCALE_FACTOR", unusable);
+        const std::optional<QString> warning = DropUnusableScaleFactor();
+        ASSERT_TRUE(warning.has_value());
+        EXPECT_TRUE(warning->contains(QStringLiteral("QT_SCALE_FACTOR=") + QString::fromLatin1(unusable)));
+        EXPECT_TRUE(warning->contains(QStringLiteral("от 0,5 до 8")));
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
+    }
+    for (const char* usable : {"0.5", "1", "1.25", " 2", "8"}) {
+        SCOPED_TRACE(usable);
+        qputenv("QT_SCALE_FACTOR", usable);
+        EXPECT_EQ(DropUnusableScaleFactor(), std::nullopt);
+        EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), QByteArray(usable));
+    }
+    qunsetenv("QT_SCALE_FACTOR");
+    EXPECT_EQ(DropUnusableScaleFactor(), std::nullopt);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
+    if (wasSet)
+        qputenv("QT_SCALE_FACTOR", saved);
+}
