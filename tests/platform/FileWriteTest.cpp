@@ -50,6 +50,26 @@ TEST(FileWrite, AFullDiskLeavesTheOldFileAndSaysSo)
                   .arg(QDir::toNativeSeparators(replaced)));
 }
 
+// With one page left, a larger file gets part-way before the disk is full:
+// that too is named as a full disk, and a file that fits is written.
+TEST(FileWrite, APageLeftIsNotRoomForALargerFile)
+{
+    ocktest::FullDisk disk;
+    if (!disk.WhyNot().isEmpty())
+        GTEST_SKIP() << disk.WhyNot().toStdString();
+    const QString spare = disk.Path(QStringLiteral("spare"));
+    ocktest::WriteFile(spare, QByteArray(4096, 's'));
+    const QString big = disk.Path(QStringLiteral("big.pdf"));
+    ocktest::WriteFile(big, "the old big report");
+    disk.Fill();
+    ASSERT_TRUE(QFile::remove(spare));
+    EXPECT_EQ(WriteFileWhole(big, QByteArray(20 * 1024, 'b')), QStringLiteral("На диске недостаточно места."));
+    EXPECT_EQ(Contents(big), QByteArray("the old big report"));
+    const QByteArray fits(1000, 'f');
+    EXPECT_EQ(WriteFileWhole(big, fits), std::nullopt);
+    EXPECT_EQ(Contents(big), fits);
+}
+
 TEST(FileWrite, ReplacesWholeWhereThereIsRoom)
 {
     QTemporaryDir dir;
