@@ -321,7 +321,7 @@ QString ResultFileName(const QString& edited)
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (int n = 1;; ++n) {
         const QString mark = n == 1 ? QStringLiteral(" (итог теста)") : QStringLiteral(" (итог теста %1)").arg(n);
-        const QString candidate = info.dir().filePath(base + mark + suffix);
+        QString candidate = info.dir().filePath(base + mark + suffix);
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             return candidate;
     }
@@ -344,7 +344,7 @@ void Remember(TReportRecord& record, const QString& fileName, const QByteArray& 
 QString SaveReportFrom(QWidget* parent, TReportRecord& record, const QString& proposed)
 {
     QByteArray written;
-    const QString fileName
+    QString fileName
         = SaveFileAsked(parent, QStringLiteral("Сохранить отчёт"), proposed, ReportTypes, [&](const QString& name) {
               written = ReportBytes(record, name);
               return written;
