@@ -73,8 +73,8 @@ start_x() {
     fi
     Xvfb -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp 3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    # Up to 30 seconds: on a machine busy with builds a large screen takes long.
-    for ((i = 0; i < 300; i++)); do
+    # Up to a minute: on a machine busy with builds a large screen takes long.
+    for ((i = 0; i < 600; i++)); do
         if grep -q '^[0-9]' "$fdfile" 2>/dev/null; then break; fi
         sleep 0.1
     done
