@@ -519,9 +519,12 @@ TEST_F(ReportRun, AnEditedReportIsKeptAndTheResultGoesBesideIt)
         << boxes.Texts()[0];
     EXPECT_EQ(Contents(edited), conclusions);
     EXPECT_EQ(Contents(dir.filePath(QStringLiteral("отчёт (итог теста).odt"))), QByteArray("someone else's file"));
-    QZipReader zip(result);
-    EXPECT_TRUE(
-        QString::fromUtf8(zip.fileData(QStringLiteral("content.xml"))).contains(QStringLiteral("Тест не пройден")));
+    {
+        // Closed before the second attempt: Windows replaces no file that is open.
+        QZipReader zip(result);
+        EXPECT_TRUE(
+            QString::fromUtf8(zip.fileData(QStringLiteral("content.xml"))).contains(QStringLiteral("Тест не пройден")));
+    }
     EXPECT_NE(Contents(untouched), untouchedBefore);
 
     // The second attempt brings the new file up to date, and the edited one stays the student's.
