@@ -401,29 +401,30 @@ int main(int argc, char* argv[])
     // The report of a whole run, against writing the same plots as PNG files.
     TReportRecord report;
     report.Student = QStringLiteral("Иванов И. И., ИКТ-21");
-    report.Variant = 1;
-    report.Fd = QStringLiteral("8");
-    report.Step = QStringLiteral("1");
     const std::pair<TReportPlot, std::size_t> recorded[]
-        = {{TReportPlot::Signal, 0},       {TReportPlot::AIM1, 1}, {TReportPlot::AIM2, 2}, {TReportPlot::ReMaking, 3},
-           {TReportPlot::Quantization, 4}, {TReportPlot::Code, 5}, {TReportPlot::ChPI, 7}, {TReportPlot::AChH, 9},
-           {TReportPlot::AH, 11},          {TReportPlot::TP, 27}};
+        = {{TReportPlot::Signal, 0},       {TReportPlot::AIM1, 1}, {TReportPlot::ReMaking, 3},
+           {TReportPlot::Quantization, 4}, {TReportPlot::Code, 5}, {TReportPlot::ChPI, 7},
+           {TReportPlot::AChH, 9},         {TReportPlot::AH, 11},  {TReportPlot::TP, 27}};
     for (const auto& [kind, index] : recorded) {
         TImage* canvas = NewCanvas(plots[index].Size);
         plots[index].Draw(*canvas);
-        report.Plots[kind] = canvas->Picture().copy();
+        TReportRun run(kind, QStringLiteral("вариант 1, N = 8 (fд = 4 кГц)"));
+        run.Pixels = canvas->Picture().copy();
+        if (kind == TReportPlot::Quantization)
+            for (int r = 0; r <= Signal->SampleCount; ++r) {
+                QStringList row;
+                for (int c = 0; c < 5; ++c)
+                    row << MainForm->StringGrid1->Cell(c, r);
+                run.Table.append(row);
+            }
+        if (kind == TReportPlot::Code)
+            run.Lines << QStringLiteral("Кодовое слово первого отсчёта: 1 0110010 (знаковый разряд 1, модуль 0110010)");
+        report.Runs.append(run);
     }
-    for (int r = 0; r <= Signal->SampleCount; ++r) {
-        QStringList row;
-        for (int c = 0; c < 5; ++c)
-            row << MainForm->StringGrid1->Cell(c, r);
-        report.QuantizationTable.append(row);
-    }
-    report.CodeWords = {QStringLiteral("10110010")};
+    TTestAttempt attempt{QDateTime::currentDateTime(), {}, 12, true};
     for (int q = 1; q <= QuestionCount; ++q)
-        report.Answers.append({q, QString::number(AnswerKey(q).Answer), true, AnswerKey(q).Points});
-    report.Total = 12;
-    report.Passed = true;
+        attempt.Answers.append({QString::number(AnswerKey(q).Answer), true, true, AnswerKey(q).Points});
+    report.Attempts.append(attempt);
     auto reportDir = std::make_shared<QTemporaryDir>();
     for (const char* format : {"odt", "pdf"}) {
         const QString name = reportDir->filePath(QStringLiteral("report.") + QLatin1String(format));
@@ -435,8 +436,8 @@ int main(int argc, char* argv[])
     }
     Register("report/png", [report, reportDir](benchmark::State& s) {
         for (auto _ : s)
-            for (const auto& [kind, pixels] : report.Plots)
-                pixels.save(reportDir->filePath(QStringLiteral("plot-%1.png").arg(int(kind))), "PNG");
+            for (int i = 0; i < report.Runs.size(); ++i)
+                report.Runs[i].Pixels.save(reportDir->filePath(QStringLiteral("plot-%1.png").arg(i)), "PNG");
     })->MinTime(0.2);
 
     struct TRtfFile {

@@ -40,8 +40,8 @@ void TAChHForm::RadioGroup1Click()
 
 void TAChHForm::Record()
 {
-    Report().AChHKind = RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified();
-    RecordPlot(TReportPlot::AChH, *GrafImage);
+    TReportRun run(TReportPlot::AChH, RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified());
+    RecordRun(std::move(run), *GrafImage);
 }
 
 } // namespace ock

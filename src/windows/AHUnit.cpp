@@ -39,8 +39,8 @@ void TAHForm::RadioGroup1Click()
 
 void TAHForm::Record()
 {
-    Report().AHKind = RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified();
-    RecordPlot(TReportPlot::AH, *Image1);
+    TReportRun run(TReportPlot::AH, RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified());
+    RecordRun(std::move(run), *Image1);
 }
 
 } // namespace ock

@@ -6,6 +6,8 @@
 #include "MainUnit.h"
 #include "ReportUnit.h"
 
+#include <QScopeGuard>
+
 namespace ock {
 
 TErrorForm* ErrorForm = nullptr;
@@ -40,6 +42,8 @@ TErrorForm::TErrorForm(QWidget* parent) : TDialog(parent)
 
 void TErrorForm::FormShow()
 {
+    clearing_ = true;
+    const auto cleared = qScopeGuard([this] { clearing_ = false; });
     IPCheckBox->setChecked(false);
     DCheckBox->setChecked(false);
     FNCHCheckBox->setChecked(false);
@@ -54,8 +58,11 @@ void TErrorForm::Redraw()
     for (const QCheckBox* box : {IPCheckBox, DCheckBox, FNCHCheckBox, ISCheckBox})
         if (box->isChecked())
             stages << box->text().simplified();
-    Report().Stages = stages;
-    RecordPlot(TReportPlot::TP, *MainForm->ImageGrafUp);
+    // The window clears its switches when it opens: that is no run.
+    if (clearing_ || stages.isEmpty())
+        return;
+    TReportRun run(TReportPlot::TP, QStringLiteral("показаны ") + stages.join(QStringLiteral(", ")));
+    RecordRun(std::move(run), *MainForm->ImageGrafUp);
 }
 
 } // namespace ock

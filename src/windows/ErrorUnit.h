@@ -21,6 +21,8 @@ public:
 
 private:
     void Redraw();
+
+    bool clearing_ = false;
 };
 
 extern TErrorForm* ErrorForm;

@@ -25,6 +25,25 @@
 
 namespace ock {
 
+namespace {
+
+// How far along the signal's way a run is: what its drawing depends on.
+enum class TRunStage { Signal, Sampling, Quantization };
+
+// A run's parameters as its caption gives them, read from the signal now.
+QString RunParameters(TRunStage stage)
+{
+    QString text = QStringLiteral("вариант %1").arg(Signal->Variant);
+    if (stage >= TRunStage::Sampling)
+        text += QStringLiteral(", N = %1 (fд = %2 кГц)")
+                    .arg(FloatToStr(Extended(Signal->Fd) * 2), FloatToStr(Extended(Signal->Fd)));
+    if (stage >= TRunStage::Quantization)
+        text += QStringLiteral(", шаг квантования %1 мВ").arg(FloatToStr(Extended(Signal->Delta) * 10 / 13));
+    return text;
+}
+
+} // namespace
+
 TMainForm* MainForm = nullptr;
 TSignal* Signal = nullptr;
 std::uint8_t PageNumber = 0;
@@ -278,8 +297,7 @@ void TMainForm::EnterSignalButtonClick()
     EnterSignalForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawSignal(*ImageGrafUp);
-    Report().Variant = Signal->Variant;
-    RecordPlot(TReportPlot::Signal, *ImageGrafUp);
+    RecordRun(TReportRun(TReportPlot::Signal, RunParameters(TRunStage::Signal)), *ImageGrafUp);
 }
 
 void TMainForm::EnterFdButtonClick()
@@ -287,46 +305,46 @@ void TMainForm::EnterFdButtonClick()
     EnterFdForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawAIM1(*ImageGrafUp);
-    Report().Fd = FloatToStr(Extended(Signal->Fd) * 2);
-    RecordPlot(TReportPlot::AIM1, *ImageGrafUp);
+    RecordRun(TReportRun(TReportPlot::AIM1, RunParameters(TRunStage::Sampling)), *ImageGrafUp);
 }
 
 void TMainForm::ReMakingButtonClick()
 {
     Show({Ramka2, ImageGrafDown});
     Signal->DrawReMaking(*ImageGrafDown);
-    RecordPlot(TReportPlot::ReMaking, *ImageGrafDown);
+    RecordRun(TReportRun(TReportPlot::ReMaking, RunParameters(TRunStage::Sampling)), *ImageGrafDown);
 }
 
-void TMainForm::EnterDeltaButtonClick()
+void TMainForm::EnterDeltaButtonClick() { Quantize(false); }
+
+void TMainForm::Quantize(bool forced)
 {
     EnterDeltaForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawQuantization(*ImageGrafUp, *StringGrid1);
     Show({Ramka1, Ramka2, StringGrid1, ImageGrafUp});
-    TReportRecord& report = Report();
-    report.Step = FloatToStr(Extended(Signal->Delta) * 10 / 13);
-    report.QuantizationTable.clear();
+    TReportRun run(TReportPlot::Quantization, RunParameters(TRunStage::Quantization));
     for (int r = 0; r <= Signal->SampleCount; ++r) {
         QStringList row;
         for (int c = 0; c < 5; ++c)
             row << StringGrid1->Cell(c, r);
-        report.QuantizationTable.append(row);
+        run.Table.append(row);
     }
-    RecordPlot(TReportPlot::Quantization, *ImageGrafUp);
+    run.Forced = forced;
+    RecordRun(std::move(run), *ImageGrafUp);
 }
 
 void TMainForm::CodeButtonClick()
 {
     Show({Ramka2, ImageGrafDown});
     Signal->DrawCode(*ImageGrafDown);
-    RecordCode();
+    RecordCode(false);
 }
 
 void TMainForm::ChPIButtonClick()
 {
     Signal->DrawChPI(*ImageGrafDown, 2);
-    RecordPlot(TReportPlot::ChPI, *ImageGrafDown);
+    RecordRun(TReportRun(TReportPlot::ChPI, RunParameters(TRunStage::Quantization)), *ImageGrafDown);
 }
 
 void TMainForm::AChHButtonClick()
@@ -356,7 +374,7 @@ void TMainForm::NextQuestionButtonClick()
         Score += key.Points;
     if (QuestionNumber == 1)
         RecordTestStart();
-    RecordAnswer(QuestionNumber, AnswerEdit->text().trimmed(), Answer == key.Answer, key.Points);
+    RecordAnswer(AnswerEdit->text().trimmed(), Answer == key.Answer, AnswerOffered(), key.Points);
     if (QuestionNumber == 14) {
         CloseButton->show();
         NextQuestionButton->hide();
@@ -373,7 +391,7 @@ void TMainForm::CloseButtonClick()
     const TAnswerKey last = AnswerKey(QuestionCount);
     if (Answer == last.Answer)
         Score += last.Points;
-    RecordAnswer(QuestionCount, AnswerEdit->text().trimmed(), Answer == last.Answer, last.Points);
+    RecordAnswer(AnswerEdit->text().trimmed(), Answer == last.Answer, AnswerOffered(), last.Points);
     // A report saved in this run gets the result before anything can close the program.
     RecordTestEnd(Score, Score > 6);
     const QString reportNote = UpdateSavedReports(this);
@@ -401,14 +419,28 @@ void TMainForm::CloseButtonClick()
     Main();
 }
 
-void TMainForm::RecordCode()
+void TMainForm::RecordCode(bool forced)
 {
-    // The plot shows the first sample's word.
-    QString word;
-    for (int bit = 1; bit <= 8; ++bit)
-        word += QString::number(Signal->CodeWords[1][bit]);
-    Report().CodeWords = QStringList{word};
-    RecordPlot(TReportPlot::Code, *ImageGrafDown);
+    // The plot shows the first sample's word: its sign bit, then the magnitude.
+    QString magnitude;
+    for (int bit = 2; bit <= 8; ++bit)
+        magnitude += QString::number(Signal->CodeWords[1][bit]);
+    TReportRun run(TReportPlot::Code, RunParameters(TRunStage::Quantization));
+    run.Lines << QStringLiteral("Кодовое слово первого отсчёта: %1 %2 (знаковый разряд %1, модуль %2)")
+                     .arg(Signal->CodeWords[1][1])
+                     .arg(magnitude);
+    run.Forced = forced;
+    RecordRun(std::move(run), *ImageGrafDown);
+}
+
+bool TMainForm::AnswerOffered() const
+{
+    bool number = false;
+    const int given = AnswerEdit->text().trimmed().toInt(&number);
+    const QList<TOfferedAnswer> offered = OfferedAnswers(*RichEdit->document());
+    return number && std::any_of(offered.begin(), offered.end(), [given](const TOfferedAnswer& a) {
+               return a.Number == given;
+           });
 }
 
 void TMainForm::Page1()
@@ -517,8 +549,6 @@ void TMainForm::Page6()
         image->Canvas().Font.Color = clBlack;
         image->Canvas().Font.Height = 8;
     }
-    RecordPlot(TReportPlot::AIM1, *ImageGrafUp);
-    RecordPlot(TReportPlot::AIM2, *ImageGrafDown);
 }
 
 void TMainForm::Page7()
@@ -542,7 +572,6 @@ void TMainForm::Page7()
     SetWidth(RichEdit, 337);
     RichEdit->SetColor(clWhite);
     Signal->DrawAIM2(*ImageGrafUp);
-    RecordPlot(TReportPlot::AIM2, *ImageGrafUp);
     ImagePicDown->LoadPicture(PagePictureName(TPagePicture::Page7));
 }
 
@@ -563,7 +592,7 @@ void TMainForm::Page9()
     if (Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0 && Signal->LevelNumber[3] == 0) {
         ShowMessage(QStringLiteral("Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо проквантовать сигнал. "
                                    "Нажмите кнопку \"ОК\" для ввода шага квантования."));
-        EnterDeltaButtonClick();
+        Quantize(true);
     }
     Show({CodeButton, ImagePicUp, FunctionalButtonRamka, Ramka1});
     Hide({EnterDeltaButton, ImageGrafUp, StringGrid1, Ramka2, ChPIButton, ImageGrafDown, ImagePicDown});
@@ -601,7 +630,7 @@ void TMainForm::Page11()
         ShowMessage(QStringLiteral("Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо закодировать сигнал."
                                    "Нажмите кнопку \"ОК\" для автоматического кодирования."));
         Signal->DrawCode(*ImageGrafDown);
-        RecordCode();
+        RecordCode(true);
     }
     Show({ChPIButton, ImageGrafDown, Ramka2, FunctionalButtonRamka});
     Hide({ImagePicDown});
@@ -610,7 +639,6 @@ void TMainForm::Page11()
     ImageGrafDown->SetBitmapHeight(193);
     SetTop(ImageGrafDown, 220);
     Signal->DrawChPI(*ImageGrafDown, 1);
-    RecordPlot(TReportPlot::ChPI, *ImageGrafDown);
     ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page11Up));
 }
 

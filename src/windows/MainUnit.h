@@ -48,8 +48,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Keeps the code word and its plot for the report.
-    void RecordCode();
+    // A run the student started, or was made to take (forced), kept for the report.
+    void Quantize(bool forced);
+    void RecordCode(bool forced);
+    // Whether the typed answer is one of the numbers the question offers.
+    bool AnswerOffered() const;
 
     void Page1();
     void Page2();

@@ -5,7 +5,10 @@
 #include "Dialogs.h"
 #include "FileWrite.h"
 #include "Image.h"
+#include "LessonFiles.h"
+#include "RtfReader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -17,15 +20,19 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 namespace ock {
@@ -33,36 +40,91 @@ namespace ock {
 namespace {
 
 const QString LabTitle = QStringLiteral("Лабораторная работа «Исследование характеристик ОЦК»");
-const QString NotDone = QStringLiteral("не выполнен");
+const QString NotDone = QStringLiteral("не выполнено");
 // Plots go in at a whole multiple of their pixels, without smoothing, so that
-// they print sharp at the size they have on the screen.
+// they print sharp.
 constexpr int PlotScale = 3;
+// The document's units are pixels of 96 to the inch. A plot prints at 5/3 of
+// its screen pixels (a 273-pixel plot 120 mm wide), so that its 8-pixel labels
+// read on paper, and never wider than the text: A4 less 2 cm margins.
+constexpr qreal DocumentDpi = 96;
+constexpr qreal PrintedScale = 5.0 / 3;
+constexpr qreal TextWidth = (210 - 2 * 20) / 25.4 * DocumentDpi;
 
-QString PlotTitle(TReportPlot plot)
+// What the report says of each experiment: its name, and the lesson page that
+// explains it and ends with what to write in the conclusions.
+struct TPlotFacts {
+    TReportPlot Plot;
+    QString Title;
+    int Page;
+};
+
+const TPlotFacts& Facts(TReportPlot plot)
 {
-    switch (plot) {
-    case TReportPlot::Signal:
-        return QStringLiteral("Испытательный сигнал");
-    case TReportPlot::AIM1:
-        return QStringLiteral("Сигнал АИМ-1");
-    case TReportPlot::AIM2:
-        return QStringLiteral("Сигнал АИМ-2");
-    case TReportPlot::ReMaking:
-        return QStringLiteral("Восстановление сигнала");
-    case TReportPlot::Quantization:
-        return QStringLiteral("Квантование");
-    case TReportPlot::Code:
-        return QStringLiteral("Кодирование (ИКМ)");
-    case TReportPlot::ChPI:
-        return QStringLiteral("Код ЧПИ");
-    case TReportPlot::AChH:
-        return QStringLiteral("АЧХ канала");
-    case TReportPlot::AH:
-        return QStringLiteral("АХ канала");
-    case TReportPlot::TP:
-        return QStringLiteral("Тракт приёма");
+    static const TPlotFacts facts[] = {
+        {TReportPlot::Signal, QStringLiteral("Испытательный сигнал"), 3},
+        {TReportPlot::AIM1, QStringLiteral("Сигнал АИМ-1"), 5},
+        {TReportPlot::ReMaking, QStringLiteral("Восстановление сигнала"), 5},
+        {TReportPlot::Quantization, QStringLiteral("Квантование"), 8},
+        {TReportPlot::Code, QStringLiteral("Кодирование (ИКМ)"), 9},
+        {TReportPlot::ChPI, QStringLiteral("Код с ЧПИ"), 11},
+        {TReportPlot::AChH, QStringLiteral("АЧХ канала"), 13},
+        {TReportPlot::AH, QStringLiteral("АХ канала"), 15},
+        {TReportPlot::TP, QStringLiteral("Тракт приёма"), 17},
+    };
+    return *std::find_if(std::begin(facts), std::end(facts), [plot](const TPlotFacts& f) { return f.Plot == plot; });
+}
+
+QString PlotTitle(TReportPlot plot) { return Facts(plot).Title; }
+
+// The report's sections, in lesson order, and the experiments each holds.
+struct TSection {
+    QString Title;
+    QList<TReportPlot> Plots;
+};
+
+const QList<TSection>& Sections()
+{
+    static const QList<TSection> sections{
+        {QStringLiteral("1. Испытательный сигнал"), {TReportPlot::Signal}},
+        {QStringLiteral("2. Дискретизация и восстановление"), {TReportPlot::AIM1, TReportPlot::ReMaking}},
+        {QStringLiteral("3. Квантование"), {TReportPlot::Quantization}},
+        {QStringLiteral("4. Кодирование ИКМ и код ЧПИ"), {TReportPlot::Code, TReportPlot::ChPI}},
+        {QStringLiteral("5. АЧХ и АХ канала"), {TReportPlot::AChH, TReportPlot::AH}},
+        {QStringLiteral("6. Тракт приёма"), {TReportPlot::TP}},
+    };
+    return sections;
+}
+
+// What the page asks the student to conclude, from its closing paragraph; empty
+// when a teacher's page has no such paragraph or is not there.
+QString ConclusionHint(int page)
+{
+    static std::map<int, QString> read;
+    if (const auto known = read.find(page); known != read.end())
+        return known->second;
+    const QString mark = QStringLiteral("Что записать в выводы:");
+    QString hint;
+    if (QFileInfo(PageFileName(page)).isFile()) {
+        QTextDocument doc;
+        LoadRichTextFile(PageFileName(page), doc);
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text().simplified();
+            if (text.startsWith(mark))
+                hint = text.mid(mark.size()).trimmed();
+        }
     }
-    return {};
+    read[page] = hint;
+    return hint;
+}
+
+// «1 попытка», «2 попытки», «5 попыток»: the count's own case.
+QString Counted(int n, const QString& one, const QString& few, const QString& many)
+{
+    const int tens = n % 100;
+    const int units = n % 10;
+    const QString& word = tens >= 11 && tens <= 14 ? many : units == 1 ? one : units >= 2 && units <= 4 ? few : many;
+    return QStringLiteral("%1 %2").arg(n).arg(word);
 }
 
 // The writers close the device they are given, which a file written whole
@@ -128,73 +190,44 @@ public:
         c_.insertBlock(centred, title);
         c_.insertText(LabTitle);
         Paragraph(QStringLiteral("Студент, группа: ") + r_.Student.value_or(QString()));
-        Paragraph(QStringLiteral("Дата: ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+        Paragraph(QStringLiteral("Дата: ")
+                  + QLocale().toString(r_.Dated.value_or(QDateTime::currentDateTime()), QLocale::ShortFormat));
 
-        Heading(QStringLiteral("1. Испытательный сигнал"));
-        if (Done({TReportPlot::Signal})) {
-            Paragraph(QStringLiteral("Вариант: %1").arg(r_.Variant));
-            Plot(TReportPlot::Signal);
-        }
-
-        Heading(QStringLiteral("2. Дискретизация и восстановление"));
-        if (Done({TReportPlot::AIM1, TReportPlot::AIM2, TReportPlot::ReMaking})) {
-            if (!r_.Fd.isEmpty())
-                Paragraph(QStringLiteral("Частота дискретизации (введена): ") + r_.Fd);
-            Plot(TReportPlot::AIM1);
-            Plot(TReportPlot::AIM2);
-            Plot(TReportPlot::ReMaking);
-        }
-
-        Heading(QStringLiteral("3. Квантование"));
-        if (Done({TReportPlot::Quantization})) {
-            Paragraph(QStringLiteral("Шаг квантования: ") + r_.Step + QStringLiteral(" мВ"));
-            Plot(TReportPlot::Quantization);
-            Table(r_.QuantizationTable);
-        }
-
-        Heading(QStringLiteral("4. Кодирование ИКМ и код ЧПИ"));
-        if (Done({TReportPlot::Code, TReportPlot::ChPI})) {
-            if (!r_.CodeWords.isEmpty())
-                Paragraph(QStringLiteral("Кодовое слово: ") + r_.CodeWords.join(QStringLiteral(", ")));
-            Plot(TReportPlot::Code);
-            Plot(TReportPlot::ChPI);
-        }
-
-        Heading(QStringLiteral("5. АЧХ и АХ канала"));
-        if (Done({TReportPlot::AChH, TReportPlot::AH})) {
-            if (!r_.AChHKind.isEmpty())
-                Paragraph(QStringLiteral("АЧХ: ") + r_.AChHKind);
-            Plot(TReportPlot::AChH);
-            if (!r_.AHKind.isEmpty())
-                Paragraph(QStringLiteral("АХ: ") + r_.AHKind);
-            Plot(TReportPlot::AH);
-        }
-
-        Heading(QStringLiteral("6. Тракт приёма"));
-        if (Done({TReportPlot::TP})) {
-            Paragraph(QStringLiteral("Показаны: ")
-                      + (r_.Stages.isEmpty() ? QStringLiteral("ничего") : r_.Stages.join(QStringLiteral(", "))));
-            Plot(TReportPlot::TP);
+        for (const TSection& section : Sections()) {
+            Heading(section.Title);
+            bool done = false;
+            for (TReportPlot plot : section.Plots) {
+                const auto dropped = r_.Dropped.find(plot);
+                if (dropped != r_.Dropped.end())
+                    Paragraph(QStringLiteral("%1: ранние опыты не вошли в отчёт (%2), показаны последние %3.")
+                                  .arg(PlotTitle(plot), Counted(dropped->second, QStringLiteral("опыт"),
+                                                                QStringLiteral("опыта"), QStringLiteral("опытов")))
+                                  .arg(KeptRuns));
+                for (const TReportRun& run : r_.Runs)
+                    if (run.Plot == plot) {
+                        Run(run);
+                        done = true;
+                    }
+            }
+            if (!done)
+                Paragraph(NotDone);
         }
 
         Heading(QStringLiteral("7. Итоговый тест"));
-        if (r_.Answers.isEmpty()) {
+        if (r_.Attempts.isEmpty())
             Paragraph(NotDone);
-        } else {
-            QList<QStringList> rows{
-                {QStringLiteral("Вопрос"), QStringLiteral("Ответ"), QStringLiteral("Верно"), QStringLiteral("Баллы")}};
-            for (const TReportAnswer& a : r_.Answers)
-                rows.append({QString::number(a.Question), a.Given,
-                             a.Right ? QStringLiteral("да") : QStringLiteral("нет"), FloatToStr(a.Points)});
-            Table(rows);
-            if (r_.Total)
-                Paragraph(QStringLiteral("Набрано баллов: ") + FloatToStr(*r_.Total)
-                          + (r_.Passed ? QStringLiteral(". Тест пройден.") : QStringLiteral(". Тест не пройден.")));
-            else
-                Paragraph(QStringLiteral("Тест не закончен."));
-        }
+        for (int i = 0; i < r_.Attempts.size(); ++i)
+            Attempt(i + 1, r_.Attempts[i]);
 
         Heading(QStringLiteral("Выводы"));
+        QList<int> pages;
+        for (const TReportRun& run : r_.Runs)
+            if (!pages.contains(Facts(run.Plot).Page))
+                pages << Facts(run.Plot).Page;
+        std::sort(pages.begin(), pages.end());
+        for (int page : pages)
+            if (const QString hint = ConclusionHint(page); !hint.isEmpty())
+                Paragraph(QStringLiteral("По странице %1 запишите: %2").arg(page).arg(hint));
         Paragraph(QString());
         Paragraph(QString());
     }
@@ -219,33 +252,73 @@ private:
         c_.insertText(text);
     }
 
-    // False, and «не выполнен» written, when none of the plots was drawn.
-    bool Done(std::initializer_list<TReportPlot> plots)
+    void Run(const TReportRun& run)
     {
-        for (TReportPlot p : plots)
-            if (r_.Plots.count(p) != 0)
-                return true;
-        Paragraph(NotDone);
-        return false;
-    }
-
-    void Plot(TReportPlot plot)
-    {
-        const auto it = r_.Plots.find(plot);
-        if (it == r_.Plots.end()) {
-            Paragraph(PlotTitle(plot) + QStringLiteral(": ") + NotDone);
-            return;
-        }
-        const QImage& pixels = it->second;
-        const QString name = QStringLiteral("plot-%1.png").arg(int(plot));
-        doc_.addResource(QTextDocument::ImageResource, QUrl(name), PrintedPixels(pixels, palette_));
-        Paragraph(PlotTitle(plot));
+        const QString name = QStringLiteral("plot-%1.png").arg(++figures_);
+        doc_.addResource(QTextDocument::ImageResource, QUrl(name), PrintedPixels(run.Pixels, palette_));
         QTextImageFormat image;
         image.setName(name);
-        image.setWidth(pixels.width());
-        image.setHeight(pixels.height());
-        c_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        const qreal scale = std::min(PrintedScale, TextWidth / run.Pixels.width());
+        image.setWidth(run.Pixels.width() * scale);
+        image.setHeight(run.Pixels.height() * scale);
+        // The caption is a line of the plot's own paragraph, which is never
+        // broken across pages, so that it cannot part from its plot.
+        QTextBlockFormat figure;
+        figure.setAlignment(Qt::AlignHCenter);
+        figure.setNonBreakableLines(true);
+        figure.setTopMargin(6);
+        figure.setBottomMargin(6);
+        c_.insertBlock(figure, QTextCharFormat());
         c_.insertImage(image);
+        QString caption = QStringLiteral("Рисунок %1 — %2").arg(figures_).arg(PlotTitle(run.Plot));
+        if (!run.Parameters.isEmpty())
+            caption += QStringLiteral(": ") + run.Parameters;
+        if (run.Forced)
+            caption += QStringLiteral(" (шаг, которого потребовала программа)");
+        c_.insertText(QChar(QChar::LineSeparator) + caption);
+        for (const QString& line : run.Lines)
+            Paragraph(line);
+        Table(run.Table);
+    }
+
+    // An attempt's score and outcome, and no answer: a report handed round
+    // must not give the key away.
+    void Attempt(int number, const TTestAttempt& attempt)
+    {
+        QString text = QStringLiteral("Попытка %1 (%2): ")
+                           .arg(number)
+                           .arg(QLocale().toString(attempt.Started, QLocale::ShortFormat));
+        if (!attempt.Score) {
+            Paragraph(text
+                      + QStringLiteral("не закончена, дан ответ на %1 из %2.")
+                            .arg(attempt.Answers.size())
+                            .arg(QuestionCount));
+        } else {
+            const auto right = std::count_if(attempt.Answers.begin(), attempt.Answers.end(),
+                                             [](const TReportAnswer& a) { return a.Right; });
+            Paragraph(
+                text
+                + QStringLiteral("набрано баллов: %1 из %2, верных ответов: %3 из %4. %5")
+                      .arg(FloatToStr(*attempt.Score), FloatToStr(MaxScore()))
+                      .arg(right)
+                      .arg(QuestionCount)
+                      .arg(attempt.Passed ? QStringLiteral("Тест пройден.") : QStringLiteral("Тест не пройден.")));
+        }
+        QStringList outside;
+        for (int q = 0; q < attempt.Answers.size(); ++q)
+            if (!attempt.Answers[q].Offered)
+                outside << QStringLiteral("на вопрос %1 введено «%2»").arg(q + 1).arg(attempt.Answers[q].Given);
+        if (!outside.isEmpty())
+            Paragraph(QStringLiteral("Ответы не из предложенных вариантов: ") + outside.join(QStringLiteral("; "))
+                      + u'.');
+    }
+
+    static double MaxScore()
+    {
+        double total = 0;
+        for (int q = 1; q <= QuestionCount; ++q)
+            total += AnswerKey(q).Points;
+        return total;
     }
 
     void Table(const QList<QStringList>& rows)
@@ -273,6 +346,7 @@ private:
     QTextDocument& doc_;
     QTextCursor c_;
     bool palette_;
+    int figures_ = 0;
 };
 
 // The user's documents folder, or the home folder where there is none: a save
@@ -334,24 +408,97 @@ void Forget(TReportRecord& record, const QString& fileName)
 
 // Keeps what was written under fileName, so that the end of the test can tell
 // whether the student has changed the file since.
-void Remember(TReportRecord& record, const QString& fileName, const QByteArray& bytes)
+// and what the report held, which stays in it when its test section is
+// brought up to date.
+void Remember(TReportRecord& record, const QString& fileName, const QByteArray& bytes,
+              std::shared_ptr<const TReportRecord> content)
 {
     Forget(record, fileName);
-    record.SavedFiles.append({fileName, bytes.size(), Sha256(bytes)});
+    record.SavedFiles.append({fileName, bytes.size(), Sha256(bytes), std::move(content)});
 }
 
-// The save dialog for the report, from proposed on; remembers what it wrote.
-QString SaveReportFrom(QWidget* parent, TReportRecord& record, const QString& proposed)
+// What a report about to be saved holds, dated now unless saved before.
+std::shared_ptr<const TReportRecord> Held(const TReportRecord& content)
 {
+    auto held = std::make_shared<TReportRecord>(content);
+    held->SavedFiles.clear();
+    if (!held->Dated)
+        held->Dated = QDateTime::currentDateTime();
+    return held;
+}
+
+// The save dialog for content, from proposed on; the record remembers what it wrote.
+QString SaveReportFrom(QWidget* parent, TReportRecord& record, const TReportRecord& content, const QString& proposed)
+{
+    const auto held = Held(content);
     QByteArray written;
     QString fileName
         = SaveFileAsked(parent, QStringLiteral("Сохранить отчёт"), proposed, ReportTypes, [&](const QString& name) {
-              written = ReportBytes(record, name);
+              written = ReportBytes(*held, name);
               return written;
           });
     if (!fileName.isEmpty())
-        Remember(record, fileName, written);
+        Remember(record, fileName, written, held);
     return fileName;
+}
+
+// Writes content under fileName; the record remembers it.
+std::optional<QString> SaveContent(TReportRecord& record, const TReportRecord& content, const QString& fileName)
+{
+    const auto held = Held(content);
+    const QByteArray bytes = ReportBytes(*held, fileName);
+    if (auto failure = WriteFileWhole(fileName, bytes))
+        return failure;
+    Remember(record, fileName, bytes, held);
+    return std::nullopt;
+}
+
+// Two runs are the same when the same experiment was drawn from the same parameters.
+bool SameRun(const TReportRun& a, const TReportRun& b)
+{
+    return a.Plot == b.Plot && a.Parameters == b.Parameters && a.Lines == b.Lines && a.Table == b.Table;
+}
+
+// QTextDocument::print gives the PDF writer its plots to store as JPEG, which
+// turns a plot's few flat colours into thousands; a painter told to keep
+// images lossless stores them exactly. The pages are laid out at 96 dpi with
+// 2 cm margins, and numbered at the foot.
+void PrintLossless(QTextDocument& doc, QPdfWriter& pdf)
+{
+    QImage layoutDevice(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(DocumentDpi / 0.0254);
+    layoutDevice.setDotsPerMeterX(dotsPerMeter);
+    layoutDevice.setDotsPerMeterY(dotsPerMeter);
+    doc.documentLayout()->setPaintDevice(&layoutDevice);
+    const qreal toDevice = pdf.resolution() / DocumentDpi;
+    const qreal margin = 20 / 25.4 * DocumentDpi;
+    const QSizeF paper = QPageSize(QPageSize::A4).size(QPageSize::Inch) * DocumentDpi;
+    const qreal footer = 2 * QFontMetricsF(doc.defaultFont(), &layoutDevice).height();
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QTextFrameFormat root = doc.rootFrame()->frameFormat();
+    root.setMargin(0);
+    doc.rootFrame()->setFrameFormat(root);
+    const QSizeF body(paper.width() - 2 * margin, paper.height() - 2 * margin - footer);
+    doc.setPageSize(body);
+    QPainter painter(&pdf);
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // The page number is drawn on the writer's own scale, where the font's
+    // points are the writer's.
+    painter.setFont(doc.defaultFont());
+    const QRectF number(margin * toDevice, (paper.height() - margin - footer / 2) * toDevice, body.width() * toDevice,
+                        footer * toDevice);
+    const int pages = doc.pageCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            pdf.newPage();
+        painter.save();
+        painter.scale(toDevice, toDevice);
+        painter.translate(margin, margin - page * body.height());
+        doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
+        painter.restore();
+        painter.drawText(number, Qt::AlignHCenter | Qt::AlignTop, QString::number(page + 1));
+    }
 }
 
 } // namespace
@@ -362,24 +509,40 @@ TReportRecord& Report()
     return record;
 }
 
-void RecordPlot(TReportPlot plot, const TImage& image) { Report().Plots[plot] = image.Picture().copy(); }
-
-void RecordTestStart()
+void RecordRun(TReportRun run, const TImage& image)
 {
-    Report().Answers.clear();
-    Report().Total.reset();
-    Report().Passed = false;
+    // The control may hold more rows than it shows, left over from a taller
+    // plot on another page: the student saw only what the control shows.
+    const QImage& picture = image.Picture();
+    run.Pixels = picture.copy(QRect(QPoint(0, 0), image.size()).intersected(picture.rect()));
+    TReportRecord& record = Report();
+    record.Runs.removeIf([&](const TReportRun& earlier) { return SameRun(earlier, run); });
+    const TReportPlot plot = run.Plot;
+    record.Runs.append(std::move(run));
+    const auto kept
+        = std::count_if(record.Runs.begin(), record.Runs.end(), [plot](const TReportRun& r) { return r.Plot == plot; });
+    if (kept > KeptRuns) {
+        record.Runs.erase(std::find_if(record.Runs.begin(), record.Runs.end(),
+                                       [plot](const TReportRun& r) { return r.Plot == plot; }));
+        ++record.Dropped[plot];
+    }
 }
 
-void RecordAnswer(int question, const QString& given, bool right, double points)
+void RecordTestStart() { Report().Attempts.append({QDateTime::currentDateTime(), {}, std::nullopt, false}); }
+
+void RecordAnswer(const QString& given, bool right, bool offered, double points)
 {
-    Report().Answers.append({question, given, right, points});
+    if (Report().Attempts.isEmpty())
+        RecordTestStart();
+    Report().Attempts.last().Answers.append({given, right, offered, points});
 }
 
 void RecordTestEnd(double total, bool passed)
 {
-    Report().Total = total;
-    Report().Passed = passed;
+    if (Report().Attempts.isEmpty())
+        RecordTestStart();
+    Report().Attempts.last().Score = total;
+    Report().Attempts.last().Passed = passed;
 }
 
 void BuildReport(const TReportRecord& record, QTextDocument& doc) { TReportBuilder(record, doc, false).Build(); }
@@ -396,7 +559,7 @@ QByteArray ReportBytes(const TReportRecord& record, const QString& fileName)
             pdf.setResolution(300);
             pdf.setTitle(LabTitle);
             pdf.setCreator(QStringLiteral("ocklab"));
-            doc.print(&pdf);
+            PrintLossless(doc, pdf);
             return true;
         });
     }
@@ -413,11 +576,7 @@ std::optional<QString> WriteReport(const TReportRecord& record, const QString& f
 
 std::optional<QString> SaveReport(TReportRecord& record, const QString& fileName)
 {
-    const QByteArray bytes = ReportBytes(record, fileName);
-    if (auto failure = WriteFileWhole(fileName, bytes))
-        return failure;
-    Remember(record, fileName, bytes);
-    return std::nullopt;
+    return SaveContent(record, record, fileName);
 }
 
 void SaveReportAsked(QWidget* parent)
@@ -432,7 +591,7 @@ void SaveReportAsked(QWidget* parent)
             return;
         record.Student = name.trimmed();
     }
-    SaveReportFrom(parent, record,
+    SaveReportFrom(parent, record, record,
                    QDir(DefaultFolder())
                        .filePath(QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate))));
 }
@@ -450,9 +609,12 @@ QString UpdateSavedReports(QWidget* parent)
             Forget(record, report.Name);
             target = ResultFileName(report.Name);
         }
-        if (const auto failure = SaveReport(record, target)) {
+        // What the report held when saved stays; only its test section is new.
+        TReportRecord content = *report.Content;
+        content.Attempts = record.Attempts;
+        if (const auto failure = SaveContent(record, content, target)) {
             ShowErrorBox(SaveFailedText(target, *failure));
-            target = SaveReportFrom(parent, record, target);
+            target = SaveReportFrom(parent, record, content, target);
             if (target.isEmpty())
                 continue;
         }

@@ -5,13 +5,16 @@
 // plot to the clipboard or saves it as a PNG.
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class QTextDocument;
 class QWidget;
@@ -20,54 +23,74 @@ namespace ock {
 
 class TImage;
 
-// The plots a report holds, in lesson order.
-enum class TReportPlot { Signal, AIM1, AIM2, ReMaking, Quantization, Code, ChPI, AChH, AH, TP };
+// The experiments a report holds, in lesson order.
+enum class TReportPlot { Signal, AIM1, ReMaking, Quantization, Code, ChPI, AChH, AH, TP };
+
+// One drawing the student asked for, with what it was drawn from, read when it
+// was drawn: a later run or a page drawing over the same control changes nothing.
+struct TReportRun {
+    explicit TReportRun(TReportPlot plot = TReportPlot::Signal, QString parameters = {})
+        : Plot(plot), Parameters(std::move(parameters))
+    {
+    }
+
+    TReportPlot Plot;
+    QImage Pixels; // as the student saw it, at the plot's own size
+    QString Parameters; // for the caption: «вариант 5, N = 2 (fд = 1 кГц)»
+    QStringList Lines; // said under the plot
+    QList<QStringList> Table; // rows of cells, the header row first; may be empty
+    bool Forced = false; // the program made the student take this step
+};
 
 struct TReportAnswer {
-    int Question = 0;
     QString Given; // as typed
     bool Right = false;
+    bool Offered = true; // one of the numbers the question offers
     double Points = 0; // what the question is worth
 };
 
-// A report saved in this run, and what was written there.
+struct TTestAttempt {
+    QDateTime Started;
+    QList<TReportAnswer> Answers; // in question order
+    std::optional<double> Score; // set once the attempt is finished
+    bool Passed = false;
+};
+
+struct TReportRecord;
+
+// A report saved in this run, what was written there and what it held then.
 struct TSavedReport {
     QString Name;
     qint64 Size = 0;
     QByteArray Sha256;
+    std::shared_ptr<const TReportRecord> Content;
 };
 
 struct TReportRecord {
-    // The exact pixels of each plot as last drawn; a later experiment drawing
-    // over the same control does not change them.
-    std::map<TReportPlot, QImage> Plots;
-    int Variant = 0;
-    QString Fd; // the sampling frequency as the field shows it
-    QString Step; // the quantization step in mV, as the field shows it
-    QList<QStringList> QuantizationTable; // rows of cells, the header row first
-    QStringList CodeWords; // one string of digits a sample
-    QString AChHKind;
-    QString AHKind;
-    QStringList Stages; // the reception path's stages shown
-    QList<TReportAnswer> Answers;
-    std::optional<double> Total; // set once the test is finished
-    bool Passed = false;
+    QList<TReportRun> Runs; // in the order made
+    std::map<TReportPlot, int> Dropped; // earlier runs left out to keep a report small
+    QList<TTestAttempt> Attempts;
 
     std::optional<QString> Student; // asked once a run; may be empty
-    QList<TSavedReport> SavedFiles; // brought up to date when the test ends
+    std::optional<QDateTime> Dated; // when first saved; a saved report keeps its date
+    QList<TSavedReport> SavedFiles; // their test section is brought up to date when the test ends
 };
+
+// How many distinct runs of one experiment a report keeps, the latest ones.
+constexpr int KeptRuns = 12;
 
 // The one record of this run.
 TReportRecord& Report();
 
-// Keeps the plot's pixels as the image now shows them.
-void RecordPlot(TReportPlot plot, const TImage& image);
-// The test from its first question again (a failed test starts over).
+// Keeps a run the student started with the plot's pixels as the image now
+// shows them. A run with the same parameters as an earlier one replaces it.
+void RecordRun(TReportRun run, const TImage& image);
+// A new attempt at the test.
 void RecordTestStart();
-void RecordAnswer(int question, const QString& given, bool right, double points);
+void RecordAnswer(const QString& given, bool right, bool offered, double points);
 void RecordTestEnd(double total, bool passed);
 
-// The report as a document, in lesson order; an experiment not done is «не выполнен».
+// The report as a document, in lesson order; an experiment not done is «не выполнено».
 void BuildReport(const TReportRecord& record, QTextDocument& doc);
 
 // The report as OpenDocument (".odt") or PDF (".pdf"), by the name's suffix.

@@ -27,8 +27,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -143,10 +145,15 @@ protected:
     static constexpr int SavePlot = 1;
     static constexpr int SaveReportItem = 2;
 
+    // Page 9 makes a student who has not quantized do it first.
     void ToTheTest()
     {
-        while (PageNumber < 18)
+        while (PageNumber < 18) {
+            if (PageNumber == 8 && Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0
+                && Signal->LevelNumber[3] == 0)
+                ocktest::WhenModalOpens([] { QTest::mouseClick(EnterDeltaForm->EnterDeltaButton, Qt::LeftButton); });
             Next();
+        }
     }
 
     void Back()
@@ -240,30 +247,46 @@ private:
     std::optional<ocktest::TLessonRun> run_;
 };
 
+// The runs of one experiment, in the order made.
+QList<TReportRun> RunsOf(TReportPlot plot)
+{
+    QList<TReportRun> runs;
+    for (const TReportRun& run : Report().Runs)
+        if (run.Plot == plot)
+            runs << run;
+    return runs;
+}
+
 TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
 {
     ocktest::BoxRecorder boxes;
     DoEveryExperiment();
-    const TReportRecord& r = Report();
-    for (TReportPlot plot :
-         {TReportPlot::Signal, TReportPlot::AIM1, TReportPlot::AIM2, TReportPlot::ReMaking, TReportPlot::Quantization,
-          TReportPlot::Code, TReportPlot::ChPI, TReportPlot::AChH, TReportPlot::AH, TReportPlot::TP})
-        EXPECT_EQ(r.Plots.count(plot), 1u) << int(plot);
+    // Opening the channel windows draws their first kind: the press of the button is a run.
+    const std::pair<TReportPlot, int> counts[]
+        = {{TReportPlot::Signal, 1},       {TReportPlot::AIM1, 1}, {TReportPlot::ReMaking, 1},
+           {TReportPlot::Quantization, 1}, {TReportPlot::Code, 1}, {TReportPlot::ChPI, 1},
+           {TReportPlot::AChH, 2},         {TReportPlot::AH, 2},   {TReportPlot::TP, 2}};
+    for (const auto& [plot, count] : counts)
+        EXPECT_EQ(RunsOf(plot).size(), count) << int(plot);
     // The upper plot was drawn over since; the report keeps what the student saw then.
-    EXPECT_EQ(r.Plots.at(TReportPlot::Quantization), quantization);
+    EXPECT_EQ(RunsOf(TReportPlot::Quantization)[0].Pixels, quantization);
     EXPECT_NE(MainForm->ImageGrafUp->Picture(), quantization);
-    EXPECT_EQ(r.Plots.at(TReportPlot::TP), reception);
-    EXPECT_EQ(r.Plots.at(TReportPlot::AChH), AChHForm->GrafImage->Picture());
-    EXPECT_EQ(r.Variant, 2);
-    EXPECT_EQ(r.Fd, QStringLiteral("6"));
-    EXPECT_EQ(r.Step, QStringLiteral("1"));
-    ASSERT_EQ(r.QuantizationTable.size(), Signal->SampleCount + 1);
-    EXPECT_EQ(r.QuantizationTable[1][2], MainForm->StringGrid1->Cell(2, 1));
-    ASSERT_EQ(r.CodeWords.size(), 1);
-    EXPECT_EQ(r.CodeWords[0].size(), 8);
-    EXPECT_EQ(r.AChHKind, QStringLiteral("АЧХ произвольна"));
-    EXPECT_EQ(r.AHKind, QStringLiteral("АХ нелинейна"));
-    EXPECT_EQ(r.Stages.size(), 2);
+    EXPECT_EQ(RunsOf(TReportPlot::TP).last().Pixels, reception);
+    EXPECT_EQ(RunsOf(TReportPlot::AChH).last().Pixels, AChHForm->GrafImage->Picture());
+    EXPECT_EQ(RunsOf(TReportPlot::Signal)[0].Parameters, QStringLiteral("вариант 2"));
+    EXPECT_EQ(RunsOf(TReportPlot::ReMaking)[0].Parameters, QStringLiteral("вариант 2, N = 6 (fд = 3 кГц)"));
+    EXPECT_EQ(RunsOf(TReportPlot::ChPI)[0].Parameters,
+              QStringLiteral("вариант 2, N = 6 (fд = 3 кГц), шаг квантования 1 мВ"));
+    const QList<QStringList>& table = RunsOf(TReportPlot::Quantization)[0].Table;
+    ASSERT_EQ(table.size(), Signal->SampleCount + 1);
+    EXPECT_EQ(table[1][2], MainForm->StringGrid1->Cell(2, 1));
+    ASSERT_EQ(RunsOf(TReportPlot::Code)[0].Lines.size(), 1);
+    EXPECT_TRUE(RunsOf(TReportPlot::Code)[0].Lines[0].startsWith(QStringLiteral("Кодовое слово первого отсчёта: ")));
+    EXPECT_EQ(RunsOf(TReportPlot::AChH).last().Parameters, QStringLiteral("АЧХ произвольна"));
+    EXPECT_EQ(RunsOf(TReportPlot::AH).last().Parameters, QStringLiteral("АХ нелинейна"));
+    EXPECT_EQ(RunsOf(TReportPlot::TP).last().Parameters.count(u','), 1);
+    for (const TReportRun& run : Report().Runs)
+        EXPECT_FALSE(run.Forced) << int(run.Plot);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n');
 }
 
@@ -288,21 +311,24 @@ QStringList ReportRun::EverySection()
 {
     return {QStringLiteral("Иванов И. И., ИКТ-21"),
             QStringLiteral("1. Испытательный сигнал"),
-            QStringLiteral("Вариант: 2"),
+            QStringLiteral("Рисунок 1 — Испытательный сигнал: вариант 2"),
             QStringLiteral("2. Дискретизация и восстановление"),
-            QStringLiteral("Частота дискретизации (введена): 6"),
+            QStringLiteral("Рисунок 3 — Восстановление сигнала: вариант 2, N = 6 (fд = 3 кГц)"),
             QStringLiteral("3. Квантование"),
-            QStringLiteral("Шаг квантования: 1 мВ"),
-            Report().QuantizationTable[1][4],
+            QStringLiteral("Рисунок 4 — Квантование: вариант 2, N = 6 (fд = 3 кГц), шаг квантования 1 мВ"),
+            RunsOf(TReportPlot::Quantization)[0].Table[1][4],
             QStringLiteral("4. Кодирование ИКМ и код ЧПИ"),
-            QStringLiteral("Кодовое слово: ") + Report().CodeWords[0],
+            RunsOf(TReportPlot::Code)[0].Lines[0],
+            QStringLiteral("Рисунок 6 — Код с ЧПИ"),
             QStringLiteral("5. АЧХ и АХ канала"),
-            QStringLiteral("АЧХ: АЧХ произвольна"),
-            QStringLiteral("АХ: АХ нелинейна"),
+            QStringLiteral("Рисунок 8 — АЧХ канала: АЧХ произвольна"),
+            QStringLiteral("Рисунок 10 — АХ канала: АХ нелинейна"),
             QStringLiteral("6. Тракт приёма"),
+            QStringLiteral("Рисунок 12 — Тракт приёма: показаны "),
             QStringLiteral("7. Итоговый тест"),
-            QStringLiteral("Набрано баллов: 11. Тест пройден."),
-            QStringLiteral("Выводы")};
+            QStringLiteral("набрано баллов: 11 из 12, верных ответов: 14 из 15. Тест пройден."),
+            QStringLiteral("Выводы"),
+            QStringLiteral("По странице 17 запишите: где и почему восстановленный сигнал")};
 }
 
 TEST_F(ReportRun, WrittenAsOpenDocumentWithEverySection)
@@ -317,14 +343,14 @@ TEST_F(ReportRun, WrittenAsOpenDocumentWithEverySection)
     // The quantization table's cells are a real table.
     EXPECT_TRUE(content.contains(QStringLiteral("<table:table "))) << content.left(400);
 
-    // Ten plots, each at three times its pixels.
+    // Every run's plot, each at three times its pixels.
     QStringList pictures;
     for (const QZipReader::FileInfo& entry : zip.fileInfoList())
         if (entry.filePath.startsWith(QStringLiteral("Pictures/")))
             pictures << entry.filePath;
-    EXPECT_EQ(pictures.size(), 10) << pictures.join(' ');
+    EXPECT_EQ(pictures.size(), Report().Runs.size()) << pictures.join(' ');
     bool quantizationFound = false;
-    const QImage expected = Report().Plots.at(TReportPlot::Quantization).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = RunsOf(TReportPlot::Quantization)[0].Pixels.convertToFormat(QImage::Format_RGB32);
     for (const QString& name : pictures) {
         const QImage image = QImage::fromData(zip.fileData(name)).convertToFormat(QImage::Format_RGB32);
         if (image.size() != expected.size() * 3)
@@ -347,7 +373,23 @@ TEST_F(ReportRun, WrittenAsPdfWithEverySection)
     const QStringList images = QString::fromUtf8(Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
                                    .split(u'\n', Qt::SkipEmptyParts)
                                    .mid(2);
-    EXPECT_EQ(images.size(), 10) << images.join('\n');
+    // Each plot stored once (a plot moved to the next page is listed, clipped
+    // away, on the page before too), and losslessly: its few colours come back exact.
+    QSet<QString> stored;
+    for (const QString& line : images) {
+        const QStringList columns = line.simplified().split(u' ');
+        stored.insert(columns.value(10));
+        EXPECT_NE(columns.value(8), QStringLiteral("jpeg")) << line.toStdString();
+    }
+    EXPECT_EQ(stored.size(), Report().Runs.size()) << images.join('\n');
+    Tool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("image"))});
+    const QImage expected = RunsOf(TReportPlot::Quantization)[0].Pixels.convertToFormat(QImage::Format_RGB32);
+    bool quantizationFound = false;
+    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("image-*.png")})) {
+        const QImage image = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        quantizationFound = quantizationFound || image == expected.scaled(expected.size() * 3);
+    }
+    EXPECT_TRUE(quantizationFound);
 }
 
 TEST_F(ReportRun, ExperimentsNotDoneAreNamedSo)
@@ -359,9 +401,164 @@ TEST_F(ReportRun, ExperimentsNotDoneAreNamedSo)
     QTextDocument doc;
     BuildReport(Report(), doc);
     const QString text = doc.toPlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("Вариант: 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Рисунок 1 — Испытательный сигнал: вариант 1"))) << text;
     // Sampling, quantization, coding, the channel, the reception path and the test.
-    EXPECT_EQ(text.count(QStringLiteral("не выполнен")), 6) << text;
+    EXPECT_EQ(text.count(QStringLiteral("не выполнено")), 6) << text;
+}
+
+// The report's text from one heading up to the next one named.
+QString Between(const QString& text, const QString& from, const QString& to)
+{
+    const qsizetype start = text.indexOf(from);
+    const qsizetype end = text.indexOf(to, start);
+    return start < 0 || end < 0 ? QString() : text.mid(start, end - start);
+}
+
+QString ReportText(const TReportRecord& record)
+{
+    QTextDocument doc;
+    BuildReport(record, doc);
+    return doc.toPlainText();
+}
+
+// Paging through draws plots on pages 6, 7 and 11 and makes the student
+// quantize on page 9 and code on page 11: only the steps made the student's count.
+TEST_F(ReportRun, WhatPagesDrawByThemselvesIsNoExperiment)
+{
+    ocktest::BoxRecorder boxes;
+    while (PageNumber < 17) {
+        if (PageNumber == 8)
+            ocktest::WhenModalOpens([] { QTest::mouseClick(EnterDeltaForm->EnterDeltaButton, Qt::LeftButton); });
+        Next();
+    }
+    EXPECT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join('\n');
+    ASSERT_EQ(Report().Runs.size(), 2);
+    EXPECT_EQ(Report().Runs[0].Plot, TReportPlot::Quantization);
+    EXPECT_EQ(Report().Runs[1].Plot, TReportPlot::Code);
+    const QString text = ReportText(Report());
+    EXPECT_EQ(text.count(QStringLiteral("(шаг, которого потребовала программа)")), 2) << text;
+    // The signal, sampling, the channel, the reception path and the test.
+    EXPECT_EQ(text.count(QStringLiteral("не выполнено")), 5) << text;
+    const QString experiments = text.left(text.indexOf(QStringLiteral("Выводы")));
+    for (const QString& absent : {QStringLiteral("АИМ"), QStringLiteral("Код с ЧПИ")})
+        EXPECT_FALSE(experiments.contains(absent)) << absent.toStdString();
+    // The conclusions ask for what was done, in the lesson's words.
+    const QString conclusions = text.mid(text.indexOf(QStringLiteral("Выводы")));
+    EXPECT_TRUE(conclusions.contains(QStringLiteral("По странице 8 запишите: наибольшую ошибку"))) << conclusions;
+    EXPECT_TRUE(conclusions.contains(QStringLiteral("По странице 9 запишите: кодовое слово первого отсчёта")))
+        << conclusions;
+    EXPECT_FALSE(conclusions.contains(QStringLiteral("По странице 5"))) << conclusions;
+}
+
+// Each sampling run keeps its own parameters, and a plot drawn from an
+// earlier one keeps those it was drawn from.
+TEST_F(ReportRun, EveryRunKeepsItsOwnParameters)
+{
+    ocktest::BoxRecorder boxes;
+    while (PageNumber < 5)
+        Next();
+    const auto sample = [](const QString& n) {
+        ocktest::WhenModalOpens([n] {
+            EnterFdForm->EnterFdEdit->setText(n);
+            QTest::mouseClick(EnterFdForm->EnterFdButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(MainForm->EnterFdButton, Qt::LeftButton);
+    };
+    sample(QStringLiteral("2"));
+    const QImage atTwo = MainForm->ImageGrafUp->Picture().copy(QRect(QPoint(), MainForm->ImageGrafUp->size()));
+    QTest::mouseClick(MainForm->ReMakingButton, Qt::LeftButton);
+    sample(QStringLiteral("8"));
+    sample(QStringLiteral("2")); // the same again: kept once, as the later drawing
+    ASSERT_EQ(RunsOf(TReportPlot::AIM1).size(), 2);
+    EXPECT_EQ(RunsOf(TReportPlot::AIM1)[0].Parameters, QStringLiteral("вариант 1, N = 8 (fд = 4 кГц)"));
+    EXPECT_EQ(RunsOf(TReportPlot::AIM1)[1].Parameters, QStringLiteral("вариант 1, N = 2 (fд = 1 кГц)"));
+    EXPECT_EQ(RunsOf(TReportPlot::AIM1)[1].Pixels, atTwo);
+    const QString text = ReportText(Report());
+    for (const QString& caption : {QStringLiteral("Рисунок 1 — Сигнал АИМ-1: вариант 1, N = 8 (fд = 4 кГц)"),
+                                   QStringLiteral("Рисунок 2 — Сигнал АИМ-1: вариант 1, N = 2 (fд = 1 кГц)"),
+                                   QStringLiteral("Рисунок 3 — Восстановление сигнала: вариант 1, N = 2 (fд = 1 кГц)")})
+        EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n');
+}
+
+// A long session keeps the latest runs of each experiment and says how many it left out.
+TEST_F(ReportRun, ManyRunsKeepTheLatest)
+{
+    TImage image;
+    image.resize(20, 10);
+    image.Canvas();
+    for (int i = 1; i <= KeptRuns + 2; ++i)
+        RecordRun(TReportRun(TReportPlot::Signal, QStringLiteral("вариант %1").arg(i)), image);
+    ASSERT_EQ(Report().Runs.size(), KeptRuns);
+    EXPECT_EQ(Report().Runs.first().Parameters, QStringLiteral("вариант 3"));
+    EXPECT_EQ(Report().Runs.first().Pixels.size(), QSize(20, 10));
+    EXPECT_TRUE(ReportText(Report()).contains(
+        QStringLiteral("Испытательный сигнал: ранние опыты не вошли в отчёт (2 опыта), показаны последние 12.")));
+}
+
+// Every attempt is listed with its score; no answer is, so that a report
+// handed round does not give the key away. A number not offered is named as such.
+TEST_F(ReportRun, EveryTestAttemptAndNoKey)
+{
+    ocktest::BoxRecorder boxes;
+    ToTheTest();
+    TakeTheTest({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); // failed: the lesson starts again
+    ToTheTest();
+    for (int q = 1; q <= QuestionCount; ++q) {
+        MainForm->AnswerEdit->setText(q == 2 ? QStringLiteral("257") : QString::number(AnswerKey(q).Answer));
+        QTest::mouseClick(q < QuestionCount ? MainForm->NextQuestionButton : MainForm->CloseButton, Qt::LeftButton);
+    }
+    ASSERT_EQ(Report().Attempts.size(), 2);
+    const QString test = Between(ReportText(Report()), QStringLiteral("7. Итоговый тест"), QStringLiteral("Выводы"));
+    const QStringList lines = test.split(u'\n', Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(lines.size(), 3) << test;
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Попытка 1 ("))) << lines[0];
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Тест не пройден."))) << lines[0];
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Попытка 2 ("))) << lines[1];
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("набрано баллов: 11 из 12, верных ответов: 14 из 15. Тест пройден.")))
+        << lines[1];
+    EXPECT_EQ(lines[2], QStringLiteral("Ответы не из предложенных вариантов: на вопрос 2 введено «257»."));
+}
+
+// A report saved part-way stays part-way: a second pass through the lesson
+// changes neither the runs recorded nor the saved report, but its test section.
+TEST_F(ReportRun, ASecondPassChangesOnlyTheSavedTestSection)
+{
+    DoEveryExperiment();
+    Report().Student = QStringLiteral("Иванов");
+    const QString odt = dir.filePath(QStringLiteral("отчёт.odt"));
+    ASSERT_EQ(SaveReport(Report(), odt), std::nullopt);
+    const QList<TReportRun> firstPass = Report().Runs;
+    const auto content = [&odt] {
+        QZipReader zip(odt);
+        return QString::fromUtf8(zip.fileData(QStringLiteral("content.xml")));
+    };
+    const QString saved = content();
+
+    ocktest::BoxRecorder boxes;
+    TakeTheTest({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); // failed: the lesson starts again
+    while (PageNumber < 5)
+        Next();
+    ocktest::WhenModalOpens([] {
+        EnterFdForm->EnterFdEdit->setText(QStringLiteral("4"));
+        QTest::mouseClick(EnterFdForm->EnterFdButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(MainForm->EnterFdButton, Qt::LeftButton);
+    ToTheTest();
+    TakeTheTest();
+
+    ASSERT_EQ(Report().Runs.size(), firstPass.size() + 1);
+    for (int i = 0; i < firstPass.size(); ++i) {
+        EXPECT_EQ(Report().Runs[i].Pixels, firstPass[i].Pixels) << i;
+        EXPECT_EQ(Report().Runs[i].Parameters, firstPass[i].Parameters) << i;
+    }
+    EXPECT_EQ(Report().Runs.last().Pixels.size(), RunsOf(TReportPlot::AIM1)[0].Pixels.size());
+    const QString updated = content();
+    const QString testHeading = QStringLiteral("7. Итоговый тест");
+    ASSERT_GT(saved.indexOf(testHeading), 0);
+    EXPECT_EQ(updated.left(updated.indexOf(testHeading)), saved.left(saved.indexOf(testHeading)));
+    EXPECT_FALSE(updated.contains(QStringLiteral("N = 4")));
+    EXPECT_TRUE(updated.contains(QStringLiteral("Попытка 2 ("))) << updated.right(2000);
 }
 
 TEST_F(ReportRun, APlotsMenuCopiesItsExactPixels)
