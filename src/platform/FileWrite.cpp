@@ -19,6 +19,7 @@ namespace ock {
 namespace {
 
 const QString DiskFull = QStringLiteral("На диске недостаточно места.");
+const QString WriteError = QStringLiteral("Ошибка записи на диск.");
 
 // Most file systems take names of up to 255 bytes.
 constexpr qsizetype MaxNameBytes = 255;
@@ -26,7 +27,8 @@ constexpr qsizetype MaxNameBytes = 255;
 bool FolderHasRoomFor(const QString& folder, qint64 bytes)
 {
     const QStorageInfo storage(folder);
-    return !storage.isValid() || storage.bytesAvailable() >= bytes;
+    // A file system of no size (/proc, /sys) is no disk that could be full.
+    return !storage.isValid() || storage.bytesTotal() <= 0 || storage.bytesAvailable() >= bytes;
 }
 
 QString OpenFailure(const QSaveFile& file, const QFileInfo& target)
@@ -40,7 +42,9 @@ QString OpenFailure(const QSaveFile& file, const QFileInfo& target)
         return QStringLiteral("Нет прав на запись в эту папку.");
     if (!FolderHasRoomFor(folder.absoluteFilePath(), 1))
         return DiskFull;
-    return QStringLiteral("Файл не удалось создать (%1).").arg(file.errorString());
+    // Qt's own reasons are in English, and mixed into a Russian box they read
+    // as a fault; the cases a student can act on are named above.
+    return QStringLiteral("Файл не удалось создать в этом месте.");
 }
 
 // A write that stopped short: a full disk is told apart, since it is the one
@@ -49,7 +53,7 @@ QString WriteFailure(const QSaveFile& file, const QFileInfo& target, qint64 rema
 {
     if (file.error() == QFileDevice::ResourceError || !FolderHasRoomFor(target.absolutePath(), remaining))
         return DiskFull;
-    return QStringLiteral("Ошибка записи на диск (%1).").arg(file.errorString());
+    return WriteError;
 }
 
 // Some file systems (ext4, network ones) take a write into memory and find
@@ -64,7 +68,7 @@ std::optional<QString> SyncFailure([[maybe_unused]] QSaveFile& file)
         if (error == ENOSPC || error == EDQUOT)
             return DiskFull;
         if (error != EINVAL && error != EROFS && error != ENOTSUP)
-            return QStringLiteral("Ошибка записи на диск.");
+            return WriteError;
     }
 #endif
     return std::nullopt;
@@ -121,7 +125,7 @@ std::optional<QString> WriteFileWhole(const QString& fileName, const QByteArray&
         return reason;
     }
     if (!file.commit())
-        return QStringLiteral("Прежний файл не удалось заменить новым (%1).").arg(file.errorString());
+        return QStringLiteral("Прежний файл не удалось заменить новым.");
     return std::nullopt;
 }
 

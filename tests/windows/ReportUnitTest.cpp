@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -761,7 +762,15 @@ TEST(Report, AFileThatCannotBeWrittenIsLeftAsItWas)
         const std::optional<QString> failure = WriteReport(record, name);
         ASSERT_TRUE(failure.has_value());
         EXPECT_FALSE(failure->isEmpty());
+        // The box is Russian: no reason of Qt's own, which is English, comes into it.
+        EXPECT_FALSE(failure->contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << failure->toStdString();
     }
+#ifdef Q_OS_LINUX
+    // A folder no file can be made in, root or not, on a file system of no
+    // size: no full disk is to blame.
+    EXPECT_EQ(WriteReport(record, QStringLiteral("/proc/report.odt")),
+              QStringLiteral("Файл не удалось создать в этом месте."));
+#endif
     for (const QString& kept : {old, readOnly}) {
         QFile file(kept);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
