@@ -528,7 +528,7 @@ int main(int argc, char* argv[])
     }
 
     rows.push_back(
-        {QStringLiteral("Report of a whole run (floor: its ten plots written as PNG files)"), {}, {}, {}, {}, {}});
+        {QStringLiteral("Report of a whole run (floor: its plots written as PNG files)"), {}, {}, {}, {}, {}});
     for (const char* format : {"odt", "pdf"}) {
         const double t = median(std::string("report/") + format), floor = median("report/png");
         rows.push_back({QStringLiteral("  %1").arg(QLatin1String(format)), Ms(t), Ms(floor), Ratio(t / floor),

@@ -96,6 +96,29 @@ const QList<TSection>& Sections()
     return sections;
 }
 
+// A vertical pixel of the plots is 10/13 mV.
+QString Millivolts(const QString& pixels) { return QLocale().toString(double(StrToFloat(pixels)) * 10 / 13, 'f', 2); }
+
+// The quantization table as the screen shows it (№, №кв, Uаим2, Uкв, S in the
+// plot's pixels), with units and each value in mV beside it. A row the grid
+// keeps past the last sample (all its values 0) is no sample and is left out.
+QList<QStringList> QuantizationRows(const QList<QStringList>& screen)
+{
+    QList<QStringList> samples = screen.mid(1);
+    while (!samples.isEmpty() && samples.last().mid(1) == QStringList(samples.last().size() - 1, QStringLiteral("0")))
+        samples.removeLast();
+    QList<QStringList> rows{{QStringLiteral("№ отсчёта"), QStringLiteral("№ уровня"), QStringLiteral("Uаим2, дел."),
+                             QStringLiteral("Uаим2, мВ"), QStringLiteral("Uкв, дел."), QStringLiteral("Uкв, мВ"),
+                             QStringLiteral("S, дел."), QStringLiteral("S, мВ")}};
+    for (const QStringList& cells : samples) {
+        if (cells.size() < 5)
+            continue;
+        rows.append({cells[0], cells[1], cells[2], Millivolts(cells[2]), cells[3], Millivolts(cells[3]), cells[4],
+                     Millivolts(cells[4])});
+    }
+    return rows;
+}
+
 // What the page asks the student to conclude, from its closing paragraph; empty
 // when a teacher's page has no such paragraph or is not there.
 QString ConclusionHint(int page)
@@ -139,14 +162,16 @@ QByteArray Written(const std::function<bool(QIODevice&)>& write)
     return bytes;
 }
 
-// The plot at PlotScale times its pixels. A plot has a few flat colours; as a
-// palette image the OpenDocument writer's PNG takes half the time (the PDF
-// writer converts a palette back, so it gets the plain pixels).
+// The plot for the OpenDocument writer, at PlotScale times its pixels, since
+// word processors smooth a picture they enlarge. A plot has a few flat
+// colours; as a palette image the writer's PNG takes half the time. The PDF
+// gets the plot's own pixels: it is drawn without smoothing, so a reader
+// enlarges it pixel for pixel, and there are a ninth as many to compress.
 QImage PrintedPixels(const QImage& pixels, bool palette)
 {
-    QImage scaled = pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (!palette)
-        return scaled;
+        return pixels;
+    QImage scaled = pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const QImage rgb = pixels.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> colours;
     QSet<QRgb> seen;
@@ -278,7 +303,11 @@ private:
         c_.insertText(QChar(QChar::LineSeparator) + caption);
         for (const QString& line : run.Lines)
             Paragraph(line);
-        Table(run.Table);
+        if (!run.Table.isEmpty()) {
+            Paragraph(QStringLiteral("Таблица квантования (дел. — деления графика, 1 дел. = 10/13 мВ)"));
+            // Widths in proportion to what the columns hold, so that no number wraps.
+            Table(QuantizationRows(run.Table), {7, 8, 19, 10, 8, 10, 19, 10}, 9);
+        }
     }
 
     // An attempt's score and outcome, and no answer: a report handed round
@@ -321,7 +350,7 @@ private:
         return total;
     }
 
-    void Table(const QList<QStringList>& rows)
+    void Table(const QList<QStringList>& rows, const QList<int>& percentWidths, qreal pointSize)
     {
         if (rows.isEmpty())
             return;
@@ -335,10 +364,19 @@ private:
         format.setCellSpacing(0);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         format.setHeaderRowCount(1);
+        QList<QTextLength> widths;
+        for (int percent : percentWidths)
+            widths << QTextLength(QTextLength::PercentageLength, percent);
+        format.setColumnWidthConstraints(widths);
+        if (!widths.isEmpty())
+            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        QTextCharFormat text;
+        if (pointSize > 0)
+            text.setFontPointSize(pointSize);
         QTextTable* table = c_.insertTable(int(rows.size()), columns, format);
         for (int r = 0; r < rows.size(); ++r)
             for (int col = 0; col < rows[r].size(); ++col)
-                table->cellAt(r, col).firstCursorPosition().insertText(rows[r][col]);
+                table->cellAt(r, col).firstCursorPosition().insertText(rows[r][col], text);
         c_.movePosition(QTextCursor::End);
     }
 

@@ -6,6 +6,7 @@
 #include "AChHUnit.h"
 #include "AHUnit.h"
 #include "ClassUnit.h"
+#include "Conversions.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
@@ -32,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -375,12 +378,14 @@ TEST_F(ReportRun, WrittenAsPdfWithEverySection)
                                    .split(u'\n', Qt::SkipEmptyParts)
                                    .mid(2);
     // Each plot stored once (a plot moved to the next page is listed, clipped
-    // away, on the page before too), and losslessly: its few colours come back exact.
+    // away, on the page before too), losslessly and at its own pixels: its
+    // few colours come back exact, and a reader enlarges it without smoothing.
     QSet<QString> stored;
     for (const QString& line : images) {
         const QStringList columns = line.simplified().split(u' ');
         stored.insert(columns.value(10));
         EXPECT_NE(columns.value(8), QStringLiteral("jpeg")) << line.toStdString();
+        EXPECT_EQ(columns.value(9), QStringLiteral("no")) << "a reader would smooth it: " << line.toStdString();
     }
     EXPECT_EQ(stored.size(), Report().Runs.size()) << images.join('\n');
     Tool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("image"))});
@@ -388,7 +393,7 @@ TEST_F(ReportRun, WrittenAsPdfWithEverySection)
     bool quantizationFound = false;
     for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("image-*.png")})) {
         const QImage image = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
-        quantizationFound = quantizationFound || image == expected.scaled(expected.size() * 3);
+        quantizationFound = quantizationFound || image == expected;
     }
     EXPECT_TRUE(quantizationFound);
 }
@@ -495,6 +500,43 @@ TEST_F(ReportRun, ManyRunsKeepTheLatest)
     EXPECT_EQ(Report().Runs.first().Pixels.size(), QSize(20, 10));
     EXPECT_TRUE(ReportText(Report()).contains(
         QStringLiteral("Испытательный сигнал: ранние опыты не вошли в отчёт (2 опыта), показаны последние 12.")));
+}
+
+// The quantization table: the samples only, each value in mV beside the
+// plot's divisions the screen shows, and a header that names the units.
+TEST(Report, TheQuantizationTableGivesMillivolts)
+{
+    TReportRecord record;
+    TReportRun run(TReportPlot::Quantization, QStringLiteral("вариант 1"));
+    run.Pixels = QImage(4, 4, QImage::Format_RGB32);
+    run.Pixels.fill(Qt::white);
+    run.Table
+        = {{QStringLiteral("№"), QStringLiteral("№кв"), QStringLiteral("Uаим2(t)"), QStringLiteral("Uкв(t)"),
+            QStringLiteral("S(t)")},
+           {QStringLiteral("1"), QStringLiteral("-5"), FloatToStr(-40.1529364895652), QStringLiteral("-48"),
+            FloatToStr(7.8470635104348)},
+           {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+            QStringLiteral("0")}, // a sample at zero between others stays
+           {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("13"), QStringLiteral("0")},
+           {QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
+           {QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
+    record.Runs << run;
+    QTextDocument doc;
+    BuildReport(record, doc);
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable*>(frame)) != nullptr)
+            break;
+    ASSERT_NE(table, nullptr);
+    const auto cell = [table](int r, int c) { return table->cellAt(r, c).firstCursorPosition().block().text(); };
+    EXPECT_EQ(table->rows(), 4); // the header and samples 1 to 3
+    EXPECT_EQ(table->columns(), 8);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("Uаим2, мВ"));
+    EXPECT_EQ(cell(1, 2), FloatToStr(-40.1529364895652));
+    EXPECT_EQ(cell(1, 3), QLocale().toString(-30.89, 'f', 2));
+    EXPECT_EQ(cell(1, 5), QLocale().toString(-36.92, 'f', 2));
+    EXPECT_EQ(cell(3, 5), QLocale().toString(10.0, 'f', 2));
+    EXPECT_EQ(table->format().headerRowCount(), 1);
 }
 
 // Every attempt is listed with its score; no answer is, so that a report
