@@ -107,7 +107,7 @@ QList<QStringList> QuantizationRows(const QList<QStringList>& screen)
     QList<QStringList> samples = screen.mid(1);
     while (!samples.isEmpty() && samples.last().mid(1) == QStringList(samples.last().size() - 1, QStringLiteral("0")))
         samples.removeLast();
-    QList<QStringList> rows{{QStringLiteral("№ отсчёта"), QStringLiteral("№ уровня"), QStringLiteral("Uаим2, дел."),
+    QList<QStringList> rows{{QStringLiteral("№"), QStringLiteral("№ уровня"), QStringLiteral("Uаим2, дел."),
                              QStringLiteral("Uаим2, мВ"), QStringLiteral("Uкв, дел."), QStringLiteral("Uкв, мВ"),
                              QStringLiteral("S, дел."), QStringLiteral("S, мВ")}};
     for (const QStringList& cells : samples) {
@@ -306,7 +306,7 @@ private:
         if (!run.Table.isEmpty()) {
             Paragraph(QStringLiteral("Таблица квантования (дел. — деления графика, 1 дел. = 10/13 мВ)"));
             // Widths in proportion to what the columns hold, so that no number wraps.
-            Table(QuantizationRows(run.Table), {7, 8, 19, 10, 8, 10, 19, 10}, 9);
+            Table(QuantizationRows(run.Table), {6, 8, 22, 10, 6, 10, 28, 10}, 9);
         }
     }
 
@@ -368,8 +368,6 @@ private:
         for (int percent : percentWidths)
             widths << QTextLength(QTextLength::PercentageLength, percent);
         format.setColumnWidthConstraints(widths);
-        if (!widths.isEmpty())
-            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         QTextCharFormat text;
         if (pointSize > 0)
             text.setFontPointSize(pointSize);
