@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The student's lab report: what each experiment of this run drew and with which
-// parameters, and the test, kept in memory for the whole run and written on
-// request as an OpenDocument text or a PDF. The plots' own menu also copies a
-// plot to the clipboard or saves it as a PNG.
+// The student's lab report: every run of an experiment the student started,
+// with the parameters it was drawn with, and every attempt at the test, kept
+// in memory for the whole run and written on request as an OpenDocument text
+// or a PDF. The plots' own menu also copies a plot to the clipboard or saves
+// it as a PNG.
 #pragma once
 
 #include <QDateTime>
@@ -104,11 +105,12 @@ std::optional<QString> SaveReport(TReportRecord& record, const QString& fileName
 // Asks for the student's name once a run, then where to save, and saves; a
 // failure is named in a box and the save dialog comes again.
 void SaveReportAsked(QWidget* parent);
-// Brings every report saved in this run up to date (at the end of the test).
-// A report the student has changed since is left as it is, and the result
-// goes into a new file beside it; a failure is named in a box and the save
-// dialog offers another place. Returns what the closing message should add
-// (where a result went other than its report), or an empty string.
+// Brings the test section of every report saved in this run up to date (at
+// the end of the test); the rest stays what it was when saved. A report the
+// student has changed since is left as it is, and the result goes into a new
+// file beside it; a failure is named in a box and the save dialog offers
+// another place. Returns what the closing message should add (where a result
+// went other than its report), or an empty string.
 QString UpdateSavedReports(QWidget* parent);
 
 // Gives a plot image its menu: copy, save the plot, save the report.
