@@ -291,6 +291,11 @@ TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
     EXPECT_EQ(RunsOf(TReportPlot::TP).last().Parameters.count(u','), 1);
     for (const TReportRun& run : Report().Runs)
         EXPECT_FALSE(run.Forced) << int(run.Plot);
+    // Reopened, the reception window clears its switches: no run, and the ones made stay.
+    ErrorForm->close();
+    QTest::mouseClick(MainForm->TPButton, Qt::LeftButton);
+    ASSERT_EQ(RunsOf(TReportPlot::TP).size(), 2);
+    EXPECT_EQ(RunsOf(TReportPlot::TP).last().Pixels, reception);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n');
 }
 
