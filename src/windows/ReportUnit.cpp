@@ -271,9 +271,14 @@ private:
         c_.insertText(text);
     }
 
+    // A paragraph is kept on one page: the PDF painter draws a paragraph split
+    // across pages whole on both, and the part clipped away would still be in
+    // the text a reader copies or searches.
     void Paragraph(const QString& text)
     {
-        c_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        QTextBlockFormat whole;
+        whole.setNonBreakableLines(true);
+        c_.insertBlock(whole, QTextCharFormat());
         c_.insertText(text);
     }
 
@@ -531,7 +536,10 @@ void PrintLossless(QTextDocument& doc, QPdfWriter& pdf)
         painter.save();
         painter.scale(toDevice, toDevice);
         painter.translate(margin, margin - page * body.height());
-        doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
+        // A line moved to the next page starts on this page's lower edge; a
+        // clip that took the edge in would draw it here too, unseen but in the
+        // text a reader copies or searches.
+        doc.drawContents(&painter, QRectF(0, page * body.height(), body.width(), body.height() - 1));
         painter.restore();
         painter.drawText(number, Qt::AlignHCenter | Qt::AlignTop, QString::number(page + 1));
     }

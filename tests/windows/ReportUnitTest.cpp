@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -382,17 +381,18 @@ TEST_F(ReportRun, WrittenAsPdfWithEverySection)
     const QStringList images = QString::fromUtf8(Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
                                    .split(u'\n', Qt::SkipEmptyParts)
                                    .mid(2);
-    // Each plot stored once (a plot moved to the next page is listed, clipped
-    // away, on the page before too), losslessly and at its own pixels: its
+    // Each plot drawn once, on one page (a page does not also draw, clipped
+    // away, what moved to the next one), losslessly and at its own pixels: its
     // few colours come back exact, and a reader enlarges it without smoothing.
-    QSet<QString> stored;
+    EXPECT_EQ(images.size(), Report().Runs.size()) << images.join('\n');
     for (const QString& line : images) {
         const QStringList columns = line.simplified().split(u' ');
-        stored.insert(columns.value(10));
         EXPECT_NE(columns.value(8), QStringLiteral("jpeg")) << line.toStdString();
         EXPECT_EQ(columns.value(9), QStringLiteral("no")) << "a reader would smooth it: " << line.toStdString();
     }
-    EXPECT_EQ(stored.size(), Report().Runs.size()) << images.join('\n');
+    // The same for text: what is copied or searched holds each caption once.
+    EXPECT_EQ(text.count(QStringLiteral("Рисунок ")), Report().Runs.size()) << text;
+    EXPECT_EQ(text.count(QStringLiteral("По странице ")), 8) << text;
     Tool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("image"))});
     const QImage expected = RunsOf(TReportPlot::Quantization)[0].Pixels.convertToFormat(QImage::Format_RGB32);
     bool quantizationFound = false;
