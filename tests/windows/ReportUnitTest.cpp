@@ -280,7 +280,7 @@ TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
     EXPECT_EQ(RunsOf(TReportPlot::ReMaking)[0].Parameters, QStringLiteral("вариант 2, N = 6 (fд = 3 кГц)"));
     EXPECT_EQ(RunsOf(TReportPlot::ChPI)[0].Parameters,
               QStringLiteral("вариант 2, N = 6 (fд = 3 кГц), шаг квантования 1 мВ"));
-    const QList<QStringList>& table = RunsOf(TReportPlot::Quantization)[0].Table;
+    const QList<QStringList> table = RunsOf(TReportPlot::Quantization)[0].Table;
     ASSERT_EQ(table.size(), Signal->SampleCount + 1);
     EXPECT_EQ(table[1][2], MainForm->StringGrid1->Cell(2, 1));
     ASSERT_EQ(RunsOf(TReportPlot::Code)[0].Lines.size(), 1);
