@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -343,19 +344,23 @@ TEST(Lint, PicturesCutShortOrUnderAnotherFormatsName)
     ocktest::WriteFile(lesson.Path(QStringLiteral("Page1Image.jpg")), jpeg.left(jpeg.size() / 2));
     ocktest::WriteFile(lesson.Path(QStringLiteral("Page2Image.jpg")),
                        ocktest::Encoded(QImage(40, 30, QImage::Format_RGB32), "png"));
-    // The smallest GIF: one white pixel.
-    ocktest::WriteFile(lesson.Path(QStringLiteral("Page3Image.jpg")),
-                       QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00"
-                                  "\x00\x00\x01\x00\x01\x00\x00\x02\x02"
-                                  "D\x01\x00;",
-                                  35));
+    QList<std::pair<QString, QString>> warnings{
+        {QStringLiteral("Page1Image.jpg"),
+         QStringLiteral("is cut short: the JPEG data has no end; the lower part of the picture may be grey")},
+        {QStringLiteral("Page2Image.jpg"), QStringLiteral("is a PNG picture under a JPEG name")}};
+    // The smallest GIF: one white pixel. Only where this Qt reads GIF: the
+    // Windows build's does not, and there the picture is unreadable, an error.
+    if (QImageReader::supportedImageFormats().contains("gif")) {
+        ocktest::WriteFile(lesson.Path(QStringLiteral("Page3Image.jpg")),
+                           QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00"
+                                      "\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                                      "D\x01\x00;",
+                                      35));
+        warnings.append({QStringLiteral("Page3Image.jpg"), QStringLiteral("is a GIF picture under a JPEG name")});
+    }
     // Whole, with the padding some cameras add after the end: sound.
     ocktest::WriteFile(lesson.Path(QStringLiteral("Page7Image.jpg")), jpeg + QByteArray(100, '\0'));
-    ExpectWarnings(lesson, {{QStringLiteral("Page1Image.jpg"),
-                             QStringLiteral("is cut short: the JPEG data has no end; the lower part of the picture "
-                                            "may be grey")},
-                            {QStringLiteral("Page2Image.jpg"), QStringLiteral("is a PNG picture under a JPEG name")},
-                            {QStringLiteral("Page3Image.jpg"), QStringLiteral("is a GIF picture under a JPEG name")}});
+    ExpectWarnings(lesson, warnings);
 }
 
 TEST(Lint, UnusedFilesAreNotesOnly)
