@@ -31,6 +31,9 @@ bool IsOnScreen(const QWidget& window)
 // be as wide at the top as at the left.
 int TitleHeight(const QMargins& frame) { return std::max(0, frame.top() - frame.left()); }
 
+// The size of a window's visible part: its client area and title bar.
+QSize VisibleSize(QSize client, const QMargins& frame) { return client.grownBy(QMargins(0, TitleHeight(frame), 0, 0)); }
+
 int Within(int want, int length, int areaStart, int areaLength)
 {
     if (length > areaLength)
@@ -140,7 +143,7 @@ QMargins FrameOf(const QWidget& window)
 
 QPoint VisibleCornerWithin(QPoint want, QSize client, const QMargins& frame, const QRect& area)
 {
-    const QSize visible(client.width(), client.height() + TitleHeight(frame));
+    const QSize visible = VisibleSize(client, frame);
     return QPoint(Within(want.x(), visible.width(), area.left(), area.width()),
                   Within(want.y(), visible.height(), area.top(), area.height()));
 }
@@ -158,7 +161,7 @@ QPoint MainWindowCorner(QSize client, const QMargins& frame, const QRect& area, 
 {
     if (!frame.isNull())
         room = QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QSize visible(client.width(), client.height() + TitleHeight(frame));
+    const QSize visible = VisibleSize(client, frame);
     auto axis = [](int length, int whole, int areaStart, int areaLength) {
         return whole <= areaLength ? areaStart + (areaLength - length + 1) / 2 : areaStart;
     };
@@ -205,7 +208,7 @@ void CentreOverMainWindow(QWidget& window)
         QRect over = MainWindowVisiblePart().intersected(area);
         if (over.isEmpty())
             over = area;
-        const QSize visible(window.width(), window.height() + TitleHeight(frame));
+        const QSize visible = VisibleSize(window.size(), frame);
         const QPoint want(over.left() + (over.width() - visible.width()) / 2,
                           over.top() + (over.height() - visible.height()) / 2);
         return VisibleCornerWithin(want, window.size(), frame, area);
