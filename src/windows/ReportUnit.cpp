@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 
@@ -50,6 +51,9 @@ constexpr int PlotScale = 3;
 constexpr qreal DocumentDpi = 96;
 constexpr qreal PrintedScale = 5.0 / 3;
 constexpr qreal TextWidth = (210 - 2 * 20) / 25.4 * DocumentDpi;
+// A block that must stand on the same page as the one after it: a heading, the
+// title of a table.
+constexpr int KeepWithNext = QTextFormat::UserProperty + 1;
 
 // What the report says of each experiment: its name, and the lesson page that
 // explains it and ends with what to write in the conclusions.
@@ -117,6 +121,22 @@ QList<QStringList> QuantizationRows(const QList<QStringList>& screen)
                      Millivolts(cells[4])});
     }
     return rows;
+}
+
+// The paragraph under the first page's heading «Цель работы»; empty when a
+// teacher's first page has none.
+QString LabAim()
+{
+    if (!QFileInfo(PageFileName(1)).isFile())
+        return {};
+    QTextDocument doc;
+    LoadRichTextFile(PageFileName(1), doc);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        if (block.text().simplified() == QStringLiteral("Цель работы"))
+            for (QTextBlock aim = block.next(); aim.isValid(); aim = aim.next())
+                if (const QString text = aim.text().simplified(); !text.isEmpty())
+                    return text;
+    return {};
 }
 
 // What the page asks the student to conclude, from its closing paragraph; empty
@@ -217,6 +237,8 @@ public:
         Paragraph(QStringLiteral("Студент, группа: ") + r_.Student.value_or(QString()));
         Paragraph(QStringLiteral("Дата: ")
                   + QLocale().toString(r_.Dated.value_or(QDateTime::currentDateTime()), QLocale::ShortFormat));
+        Aim();
+        Summary();
 
         for (const TSection& section : Sections()) {
             Heading(section.Title);
@@ -258,6 +280,42 @@ public:
     }
 
 private:
+    // The lab's aim as its first page states it; left out where a teacher's
+    // first page has none.
+    void Aim()
+    {
+        const QString aim = LabAim();
+        if (aim.isEmpty())
+            return;
+        Heading(QStringLiteral("Цель работы"));
+        Paragraph(aim);
+    }
+
+    // What was done at a glance, so that a teacher sees a missing experiment
+    // before reading the plots.
+    void Summary()
+    {
+        Heading(QStringLiteral("Сводка"));
+        QList<QStringList> rows{{QStringLiteral("Опыт"), QStringLiteral("Выполнен"), QStringLiteral("Опытов"),
+                                 QStringLiteral("Параметры")}};
+        for (const TSection& section : Sections())
+            for (TReportPlot plot : section.Plots) {
+                int runs = 0;
+                QStringList parameters;
+                for (const TReportRun& run : r_.Runs)
+                    if (run.Plot == plot) {
+                        ++runs;
+                        if (!run.Parameters.isEmpty() && !parameters.contains(run.Parameters))
+                            parameters << run.Parameters;
+                    }
+                if (const auto dropped = r_.Dropped.find(plot); dropped != r_.Dropped.end())
+                    runs += dropped->second;
+                rows.append({PlotTitle(plot), runs > 0 ? QStringLiteral("да") : QStringLiteral("нет"),
+                             QString::number(runs), parameters.join(QStringLiteral("; "))});
+            }
+        Table(rows, {28, 12, 10, 50}, 10);
+    }
+
     void Heading(const QString& text)
     {
         QTextCharFormat f;
@@ -267,18 +325,18 @@ private:
         b.setTopMargin(12);
         b.setBottomMargin(4);
         b.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        b.setProperty(KeepWithNext, true);
         c_.insertBlock(b, f);
         c_.insertText(text);
     }
 
-    // A paragraph is kept on one page: the PDF painter draws a paragraph split
-    // across pages whole on both, and the part clipped away would still be in
-    // the text a reader copies or searches.
-    void Paragraph(const QString& text)
+    void Paragraph(const QString& text, bool keepWithNext = false, Qt::Alignment alignment = Qt::AlignLeft)
     {
-        QTextBlockFormat whole;
-        whole.setNonBreakableLines(true);
-        c_.insertBlock(whole, QTextCharFormat());
+        QTextBlockFormat format;
+        format.setAlignment(alignment);
+        if (keepWithNext)
+            format.setProperty(KeepWithNext, true);
+        c_.insertBlock(format, QTextCharFormat());
         c_.insertText(text);
     }
 
@@ -291,13 +349,12 @@ private:
         const qreal scale = std::min(PrintedScale, TextWidth / run.Pixels.width());
         image.setWidth(run.Pixels.width() * scale);
         image.setHeight(run.Pixels.height() * scale);
-        // The caption is a line of the plot's own paragraph, which is never
-        // broken across pages, so that it cannot part from its plot.
+        // The plot's paragraph is kept with its caption's, so that a page
+        // never ends between them.
         QTextBlockFormat figure;
         figure.setAlignment(Qt::AlignHCenter);
-        figure.setNonBreakableLines(true);
         figure.setTopMargin(6);
-        figure.setBottomMargin(6);
+        figure.setProperty(KeepWithNext, true);
         c_.insertBlock(figure, QTextCharFormat());
         c_.insertImage(image);
         QString caption = QStringLiteral("Рисунок %1 — %2").arg(figures_).arg(PlotTitle(run.Plot));
@@ -305,11 +362,15 @@ private:
             caption += QStringLiteral(": ") + run.Parameters;
         if (run.Forced)
             caption += QStringLiteral(" (шаг, которого потребовала программа)");
-        c_.insertText(QChar(QChar::LineSeparator) + caption);
+        QTextBlockFormat captionFormat;
+        captionFormat.setAlignment(Qt::AlignHCenter);
+        captionFormat.setBottomMargin(6);
+        c_.insertBlock(captionFormat, QTextCharFormat());
+        c_.insertText(caption);
         for (const QString& line : run.Lines)
             Paragraph(line);
         if (!run.Table.isEmpty()) {
-            Paragraph(QStringLiteral("Таблица квантования (дел. — деления графика, 1 дел. = 10/13 мВ)"));
+            Paragraph(QStringLiteral("Таблица квантования (дел. — деления графика, 1 дел. = 10/13 мВ)"), true);
             // Widths in proportion to what the columns hold, so that no number wraps.
             Table(QuantizationRows(run.Table), {6, 8, 22, 10, 6, 10, 28, 10}, 9);
         }
@@ -500,6 +561,40 @@ bool SameRun(const TReportRun& a, const TReportRun& b)
     return a.Plot == b.Plot && a.Parameters == b.Parameters && a.Lines == b.Lines && a.Table == b.Table;
 }
 
+// The layout has no notion of keeping a block with the next one; where a page
+// ends between them, the block starts the next page instead.
+void KeepWithFollowing(QTextDocument& doc, qreal pageHeight)
+{
+    // The page of a block's first line, by its middle: a line moved to the
+    // next page starts a rounding error above that page's top.
+    const auto page = [&](const QTextBlock& block) {
+        qreal y = doc.documentLayout()->blockBoundingRect(block).top();
+        if (block.layout() && block.layout()->lineCount() > 0)
+            y += block.layout()->lineAt(0).y() + block.layout()->lineAt(0).height() / 2;
+        return int(y / pageHeight);
+    };
+    // A block moved may leave the one kept with it behind: again until none moves.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QTextBlock block = doc.begin(); block.isValid() && !moved; block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            if (!format.boolProperty(KeepWithNext) || !block.next().isValid()
+                || format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore))
+                continue;
+            // One already at the top of a page gains nothing from a new page.
+            const qreal top = doc.documentLayout()->blockBoundingRect(block).top();
+            if (page(block) == page(block.next()) || top - page(block) * pageHeight < 2)
+                continue;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+            // The layout redoes only the changed block and leaves what follows a
+            // table unplaced; the whole document is laid out again.
+            doc.markContentsDirty(0, doc.characterCount());
+            moved = true;
+        }
+    }
+}
+
 // QTextDocument::print gives the PDF writer its plots to store as JPEG, which
 // turns a plot's few flat colours into thousands; a painter told to keep
 // images lossless stores them exactly. The pages are laid out at 96 dpi with
@@ -521,6 +616,7 @@ void PrintLossless(QTextDocument& doc, QPdfWriter& pdf)
     doc.rootFrame()->setFrameFormat(root);
     const QSizeF body(paper.width() - 2 * margin, paper.height() - 2 * margin - footer);
     doc.setPageSize(body);
+    KeepWithFollowing(doc, body.height());
     QPainter painter(&pdf);
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

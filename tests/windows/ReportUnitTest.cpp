@@ -339,6 +339,60 @@ QStringList ReportRun::EverySection()
             QStringLiteral("По странице 17 запишите: где и почему восстановленный сигнал")};
 }
 
+// A PDF's pages as a reader takes them: the text lines of each, and how many pictures it holds.
+struct TPdfPage {
+    QStringList Lines;
+    int Pictures = 0;
+};
+
+QList<TPdfPage> PdfPages(const QString& pdf)
+{
+    QList<TPdfPage> pages;
+    for (const QString& page :
+         QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).split(u'\f')) {
+        TPdfPage read;
+        for (const QString& line : page.split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                read.Lines << line.trimmed();
+        if (!read.Lines.isEmpty())
+            pages << read;
+    }
+    // page num type width height color comp bpc enc interp object ID
+    for (const QString& line : QString::fromUtf8(Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
+                                   .split(u'\n', Qt::SkipEmptyParts)
+                                   .mid(2))
+        if (const int page = line.simplified().section(u' ', 0, 0).toInt(); page >= 1 && page <= pages.size())
+            ++pages[page - 1].Pictures;
+    return pages;
+}
+
+// A printed report keeps each caption on the page of its plot and starts no
+// section at a page's foot.
+void ExpectPagesHoldTogether(const QString& pdf, const char* reader)
+{
+    const QList<TPdfPage> pages = PdfPages(pdf);
+    ASSERT_GT(pages.size(), 2) << reader;
+    static const QRegularExpression caption(QStringLiteral("^Рисунок \\d+ — "));
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
+    const QStringList headings{QStringLiteral("Цель работы"), QStringLiteral("Сводка"), QStringLiteral("Выводы")};
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList& lines = pages[p].Lines;
+        EXPECT_EQ(lines.filter(caption).size(), pages[p].Pictures) << reader << ", page " << p + 1 << ":\n"
+                                                                   << lines.join(u'\n').toStdString();
+        if (p + 1 == pages.size())
+            continue;
+        QStringList text = lines;
+        while (!text.isEmpty() && pageNumber.match(text.last()).hasMatch())
+            text.removeLast();
+        ASSERT_FALSE(text.isEmpty());
+        const QString last = text.last();
+        const bool heading = headings.contains(last)
+                             || QRegularExpression(QStringLiteral("^\\d\\. \\S")).match(last).hasMatch()
+                             || last.startsWith(QStringLiteral("Таблица квантования"));
+        EXPECT_FALSE(heading) << reader << ": page " << p + 1 << " ends with «" << last.toStdString() << "»";
+    }
+}
+
 TEST_F(ReportRun, WrittenAsOpenDocumentWithEverySection)
 {
     const QString odt = SaveBothAndPass().first;
@@ -401,6 +455,8 @@ TEST_F(ReportRun, WrittenAsPdfWithEverySection)
         quantizationFound = quantizationFound || image == expected;
     }
     EXPECT_TRUE(quantizationFound);
+    ExpectPagesHoldTogether(pdf, "ocklab");
+   
 }
 
 TEST_F(ReportRun, ExperimentsNotDoneAreNamedSo)
@@ -413,6 +469,8 @@ TEST_F(ReportRun, ExperimentsNotDoneAreNamedSo)
     BuildReport(Report(), doc);
     const QString text = doc.toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Рисунок 1 — Испытательный сигнал: вариант 1"))) << text;
+    // The aim, in the first page's words.
+    EXPECT_TRUE(text.contains(QStringLiteral("Цель работы\nИзучить, как аналоговый сигнал"))) << text;
     // Sampling, quantization, coding, the channel, the reception path and the test.
     EXPECT_EQ(text.count(QStringLiteral("не выполнено")), 6) << text;
 }
@@ -450,9 +508,14 @@ TEST_F(ReportRun, WhatPagesDrawByThemselvesIsNoExperiment)
     EXPECT_EQ(text.count(QStringLiteral("(шаг, которого потребовала программа)")), 2) << text;
     // The signal, sampling, the channel, the reception path and the test.
     EXPECT_EQ(text.count(QStringLiteral("не выполнено")), 5) << text;
-    const QString experiments = text.left(text.indexOf(QStringLiteral("Выводы")));
+    const QString experiments = Between(text, QStringLiteral("1. Испытательный сигнал"), QStringLiteral("Выводы"));
     for (const QString& absent : {QStringLiteral("АИМ"), QStringLiteral("Код с ЧПИ")})
         EXPECT_FALSE(experiments.contains(absent)) << absent.toStdString();
+    // The summary says the same, row by row: experiment, done, runs, parameters.
+    const QString summary = Between(text, QStringLiteral("Сводка"), QStringLiteral("1. Испытательный сигнал"));
+    for (const QString& row : {QStringLiteral("Сигнал АИМ-1\nнет\n0\n"), QStringLiteral("Код с ЧПИ\nнет\n0\n"),
+                               QStringLiteral("Квантование\nда\n1\n"), QStringLiteral("Кодирование (ИКМ)\nда\n1\n")})
+        EXPECT_TRUE(summary.contains(row)) << row.toStdString() << "\n" << summary.toStdString();
     // The conclusions ask for what was done, in the lesson's words.
     const QString conclusions = text.mid(text.indexOf(QStringLiteral("Выводы")));
     EXPECT_TRUE(conclusions.contains(QStringLiteral("По странице 8 запишите: наибольшую ошибку"))) << conclusions;
@@ -489,6 +552,9 @@ TEST_F(ReportRun, EveryRunKeepsItsOwnParameters)
                                    QStringLiteral("Рисунок 2 — Сигнал АИМ-1: вариант 1, N = 2 (fд = 1 кГц)"),
                                    QStringLiteral("Рисунок 3 — Восстановление сигнала: вариант 1, N = 2 (fд = 1 кГц)")})
         EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Сигнал АИМ-1\nда\n2\nвариант 1, N = 8 (fд = 4 кГц); вариант 1, N = 2 (fд = 1 кГц)\n")))
+        << text.toStdString();
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n');
 }
 
@@ -528,10 +594,11 @@ TEST(Report, TheQuantizationTableGivesMillivolts)
     record.Runs << run;
     QTextDocument doc;
     BuildReport(record, doc);
+    // The last table: the summary comes first.
     QTextTable* table = nullptr;
     for (QTextFrame* frame : doc.rootFrame()->childFrames())
-        if ((table = qobject_cast<QTextTable*>(frame)) != nullptr)
-            break;
+        if (auto* found = qobject_cast<QTextTable*>(frame))
+            table = found;
     ASSERT_NE(table, nullptr);
     const auto cell = [table](int r, int c) { return table->cellAt(r, c).firstCursorPosition().block().text(); };
     EXPECT_EQ(table->rows(), 4); // the header and samples 1 to 3
