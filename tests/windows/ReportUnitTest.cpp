@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -46,11 +47,12 @@ using namespace ock;
 namespace {
 
 // A program's output, or a failure when the tool is missing or fails.
-QByteArray Tool(const QString& program, const QStringList& args)
+QByteArray Tool(const QString& program, const QStringList& args, int timeoutMs = 60000)
 {
     QProcess process;
     process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         ADD_FAILURE() << program << " failed: " << process.readAllStandardError().toStdString();
         return {};
     }
@@ -456,7 +458,6 @@ TEST_F(ReportRun, WrittenAsPdfWithEverySection)
     }
     EXPECT_TRUE(quantizationFound);
     ExpectPagesHoldTogether(pdf, "ocklab");
-   
 }
 
 TEST_F(ReportRun, ExperimentsNotDoneAreNamedSo)
@@ -896,3 +897,46 @@ TEST(Report, AFileThatCannotBeWrittenIsLeftAsItWas)
 }
 
 } // namespace
+
+// The reader a teacher opens the report with: LibreOffice turns the ODT into
+// a PDF and a DOCX. Both say all the report holds, every plot is there, the
+// PDF's pages hold together, and the DOCX repeats the table's header on a new page.
+TEST_F(ReportRun, ReadByLibreOffice)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the converted PDF is read with poppler, which does not run on Windows";
+#endif
+    const QString odt = SaveBothAndPass().first;
+    const QString out = dir.filePath(QStringLiteral("office"));
+    // A profile of its own, so that a LibreOffice the user has open is not asked to convert.
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+    for (const QString& format : {QStringLiteral("pdf"), QStringLiteral("docx")})
+        Tool(office,
+             {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+              QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), out, odt},
+             180000);
+    const QString base = QFileInfo(odt).completeBaseName();
+    const QString pdf = QDir(out).filePath(base + QStringLiteral(".pdf"));
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
+
+    const QString text = QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).simplified();
+    for (const QString& expected : EverySection())
+        EXPECT_TRUE(text.contains(expected)) << "LibreOffice's PDF: " << expected;
+    int pictures = 0;
+    for (const TPdfPage& page : PdfPages(pdf))
+        pictures += page.Pictures;
+    EXPECT_EQ(pictures, Report().Runs.size());
+    ExpectPagesHoldTogether(pdf, "LibreOffice");
+
+    QZipReader docx(QDir(out).filePath(base + QStringLiteral(".docx")));
+    ASSERT_EQ(docx.status(), QZipReader::NoError);
+    const QString document = QString::fromUtf8(docx.fileData(QStringLiteral("word/document.xml")));
+    EXPECT_TRUE(document.contains(QStringLiteral("<w:tblHeader"))) << "the table's header row is not repeated";
+    EXPECT_EQ(document.count(QStringLiteral("<pic:pic")), Report().Runs.size());
+    EXPECT_TRUE(document.contains(QStringLiteral("Рисунок 4 — Квантование")));
+    EXPECT_TRUE(QString::fromUtf8(docx.fileData(QStringLiteral("word/styles.xml"))).contains(QStringLiteral("ru-RU")))
+        << "the document's language is not Russian";
+}
