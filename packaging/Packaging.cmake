@@ -19,11 +19,12 @@ install(TARGETS ocklab ocklab-lint
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   BUNDLE DESTINATION .)
 
-# Only what the program opens: the RTF texts and the pictures. The UTF-8
-# sources under lesson/src need the generator from a source tree anyway.
+# Only what the program opens: the RTF texts, the pictures and the report's
+# title page. The UTF-8 sources under lesson/src need the generator from a
+# source tree anyway.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/lesson/
   DESTINATION ${OCKLAB_LESSON_INSTALL_DIR}
-  FILES_MATCHING PATTERN "*.rtf" PATTERN "*.jpg"
+  FILES_MATCHING PATTERN "*.rtf" PATTERN "*.jpg" PATTERN "титульный лист.txt"
   PATTERN "src" EXCLUDE)
 
 install(FILES ${CMAKE_SOURCE_DIR}/src/platform/fonts/LICENSE-Liberation.txt

@@ -58,7 +58,7 @@ endif()
 # that folder, and so in the lesson beside it.
 install(TARGETS ocklab ocklab-lint RUNTIME DESTINATION .)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/lesson/ DESTINATION .
-  FILES_MATCHING PATTERN "*.rtf" PATTERN "*.jpg" PATTERN "src" EXCLUDE)
+  FILES_MATCHING PATTERN "*.rtf" PATTERN "*.jpg" PATTERN "титульный лист.txt" PATTERN "src" EXCLUDE)
 install(FILES ${OCKLAB_COMPILER_DLLS} ${OCKLAB_QT_DLLS} DESTINATION .)
 foreach(plugin ${OCKLAB_QT_PLUGINS})
   get_filename_component(folder ${plugin} DIRECTORY)

@@ -17,6 +17,7 @@ Section
   CreateDirectory "$0"
   CopyFiles /SILENT "$EXEDIR\*.rtf" "$0"
   CopyFiles /SILENT "$EXEDIR\*.jpg" "$0"
+  CopyFiles /SILENT "$EXEDIR\титульный лист.txt" "$0"
 start:
   ; The lab reads its lesson from its working folder, which Exec takes from here.
   SetOutPath "$0"

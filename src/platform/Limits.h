@@ -48,5 +48,8 @@ constexpr int MaxPageLineBreaks = 20'000;
 // table is passed over. Word and LibreOffice write a few dozen.
 constexpr int MaxColourTableEntries = 10'000;
 constexpr int MaxFontTableEntries = 10'000;
+// The report's title page ("титульный лист.txt"), in bytes: a few short
+// lines. Each of its values is cut at MaxTitleValueChars (lesson layer).
+constexpr qint64 MaxTitlePageBytes = 64 * 1024;
 
 } // namespace ock::limits

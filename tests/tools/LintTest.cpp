@@ -5,6 +5,7 @@
 #include "Limits.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
+#include "TitlePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,6 +362,41 @@ TEST(Lint, PicturesCutShortOrUnderAnotherFormatsName)
     // Whole, with the padding some cameras add after the end: sound.
     ocktest::WriteFile(lesson.Path(QStringLiteral("Page7Image.jpg")), jpeg + QByteArray(100, '\0'));
     ExpectWarnings(lesson, warnings);
+}
+
+// The report's title page is read with the program's own reader: its slips
+// are warnings naming their lines, a file past its size an error, and a sound
+// one passes like a folder without one.
+TEST(Lint, TheTitlePage)
+{
+    {
+        LessonFolder lesson;
+        ocktest::WriteFile(lesson.Path(TitlePageFileName()), "Вуз: Университет связи\nРабота: 3\nКафедра: "
+                                                                 + QByteArray(limits::MaxTitlePageBytes / 2, 'x'));
+        ExpectWarnings(lesson,
+                       {{TitlePageFileName(), QStringLiteral("line 2: unknown key \"Работа\"; the keys are "
+                                                             "Вуз, Кафедра, Дисциплина, Преподаватель, Работа №")},
+                        {TitlePageFileName(), QStringLiteral("line 3: the value of \"Кафедра\" is longer than "
+                                                             "200 characters; it is cut there")}});
+    }
+    {
+        LessonFolder lesson;
+        ocktest::WriteFile(lesson.Path(TitlePageFileName()), QByteArray(limits::MaxTitlePageBytes + 1, '#'));
+        const TLintRun run = lesson.Lint();
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Lines, QStringList{lesson.Line(TitlePageFileName(),
+                                                     QStringLiteral("error: Cannot open file \"%1\". It is larger "
+                                                                    "than 64 KB, the most a title page may be")
+                                                         .arg(TitlePageFileName()))});
+    }
+    {
+        LessonFolder lesson;
+        ocktest::WriteFile(lesson.Path(TitlePageFileName()),
+                           "\xEF\xBB\xBF# ok\r\nВуз: Университет связи\r\nРабота №: 3\r\n");
+        const TLintRun run = lesson.Lint();
+        EXPECT_EQ(run.ExitCode, 0) << run.Lines.join(u'\n');
+        EXPECT_TRUE(run.Lines.isEmpty()) << run.Lines.join(u'\n');
+    }
 }
 
 TEST(Lint, UnusedFilesAreNotesOnly)

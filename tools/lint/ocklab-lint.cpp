@@ -2,6 +2,7 @@
 // Checks a lesson folder for teachers who edit it: every page text, question and
 // picture that the program opens must be there, under its exact name, and
 // readable; and what the program would show should be what the author meant.
+// The report's title page may be left out, but what it holds is checked.
 //
 //   ocklab-lint [FOLDER]      checks FOLDER (the current one when left out)
 //   ocklab-lint --text FILE   prints the text the program shows for an RTF file
@@ -16,6 +17,7 @@
 #include "Limits.h"
 #include "Picture.h"
 #include "RtfReader.h"
+#include "TitlePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,6 +221,7 @@ private:
     std::optional<QString> Find(const QString& name);
     void CheckText(const QString& name, int question);
     void CheckPicture(const TPicturePlace& place);
+    void CheckTitlePage();
     void ReportUnused();
 
     QString folder_;
@@ -466,6 +469,27 @@ void TLint::CheckPicture(const TPicturePlace& place)
                                                      : QStringLiteral(": it covers the frame or the text beside it")));
 }
 
+// The report's title page may be left out: the report then names the lab alone.
+void TLint::CheckTitlePage()
+{
+    const QString name = TitlePageFileName();
+    const QString path = dir_.filePath(name);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(path, limits::MaxTitlePageBytes, QStringLiteral("a title page"));
+    } catch (const EError& e) {
+        report_.Error(name, QString(e.Message()).replace(path, name));
+        return;
+    }
+    QStringList problems;
+    ParseTitlePage(bytes, &problems);
+    for (const QString& problem : problems)
+        report_.Warning(name, problem);
+}
+
 void TLint::ReportUnused()
 {
     for (const TEntry& entry : entries_) {
@@ -496,6 +520,7 @@ int TLint::Run()
         CheckText(QuestionFileName(question), question);
     for (const TPicturePlace& place : PagePicturePlaces())
         CheckPicture(place);
+    CheckTitlePage();
     ReportUnused();
 
     const int problems = report_.Errors() + report_.Warnings();
