@@ -22,6 +22,9 @@ int main(int argc, char* argv[])
         qputenv("QT_SCALE_FACTOR", QByteArray::number(zoom));
         app = std::make_unique<QApplication>(argc, argv);
     }
+    // Where the student's name is remembered between runs.
+    QCoreApplication::setOrganizationName(QStringLiteral("ocklab"));
+    QCoreApplication::setApplicationName(QStringLiteral("ocklab"));
     ock::InitApplication();
     if (scaleWarning)
         ock::ShowMessage(*scaleWarning);

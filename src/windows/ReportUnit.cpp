@@ -3,10 +3,14 @@
 
 #include "Conversions.h"
 #include "Dialogs.h"
+#include "FileRead.h"
 #include "FileWrite.h"
 #include "Image.h"
 #include "LessonFiles.h"
+#include "Limits.h"
 #include "RtfReader.h"
+#include "StudentUnit.h"
+#include "TitlePage.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -17,7 +21,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPageSize>
 #include <QPainter>
@@ -40,7 +43,8 @@ namespace ock {
 
 namespace {
 
-const QString LabTitle = QStringLiteral("Лабораторная работа «Исследование характеристик ОЦК»");
+const QString LabName = QStringLiteral("«Исследование характеристик ОЦК»");
+const QString LabTitle = QStringLiteral("Лабораторная работа ") + LabName;
 const QString NotDone = QStringLiteral("не выполнено");
 // Plots go in at a whole multiple of their pixels, without smoothing, so that
 // they print sharp.
@@ -209,6 +213,22 @@ QImage PrintedPixels(const QImage& pixels, bool palette)
     return scaled.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
+// The teacher's title page, read at every report so that an edit applies at
+// once. Without the file the title page names the lab alone; a file that
+// cannot be read is named in a box, and the report goes on without it.
+TTitlePage ReadTitlePage()
+{
+    const QFileInfo file(TitlePageFileName());
+    if (!file.exists() && !file.isSymLink())
+        return {};
+    TTitlePage page;
+    Guarded([&page] {
+        page = ParseTitlePage(
+            ReadRegularFile(TitlePageFileName(), limits::MaxTitlePageBytes, QStringLiteral("a title page")));
+    });
+    return page;
+}
+
 class TReportBuilder {
 public:
     TReportBuilder(const TReportRecord& record, QTextDocument& doc, bool palette)
@@ -224,19 +244,7 @@ public:
         QFont body = doc_.defaultFont();
         body.setPointSizeF(11);
         doc_.setDefaultFont(body);
-        QTextCharFormat title;
-        title.setFontPointSize(16);
-        title.setFontWeight(QFont::Bold);
-        QTextBlockFormat centred;
-        centred.setAlignment(Qt::AlignHCenter);
-        c_.setBlockFormat(centred);
-        c_.setCharFormat(title);
-        c_.insertText(QStringLiteral("Отчёт"));
-        c_.insertBlock(centred, title);
-        c_.insertText(LabTitle);
-        Paragraph(QStringLiteral("Студент, группа: ") + r_.Student.value_or(QString()));
-        Paragraph(QStringLiteral("Дата: ")
-                  + QLocale().toString(r_.Dated.value_or(QDateTime::currentDateTime()), QLocale::ShortFormat));
+        TitleBlock();
         Aim();
         Summary();
 
@@ -314,6 +322,54 @@ private:
                              QString::number(runs), parameters.join(QStringLiteral("; "))});
             }
         Table(rows, {28, 12, 10, 50}, 10);
+    }
+
+    // Centred, compact, each line only when it has something to say; the
+    // first experiment follows on the same page.
+    void TitleBlock()
+    {
+        const TTitlePage page = ReadTitlePage();
+        bool first = true;
+        const auto line = [&](const QString& text, qreal points, bool bold, qreal topMargin = 0) {
+            if (text.isEmpty())
+                return;
+            QTextBlockFormat centred;
+            centred.setAlignment(Qt::AlignHCenter);
+            centred.setTopMargin(topMargin);
+            QTextCharFormat chars;
+            chars.setFontPointSize(points);
+            chars.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+            if (first) {
+                c_.setBlockFormat(centred);
+                c_.setCharFormat(chars);
+            } else {
+                c_.insertBlock(centred, chars);
+            }
+            first = false;
+            c_.insertText(text);
+        };
+        const auto given = [](const QString& format, const QString& value) {
+            return value.isEmpty() ? QString() : format.arg(value);
+        };
+        line(page.University, 11, false);
+        line(page.Department, 11, false);
+        line(QStringLiteral("Отчёт"), 16, true, first ? 0 : 18);
+        line(page.WorkNumber.isEmpty() ? QStringLiteral("о лабораторной работе")
+                                       : QStringLiteral("о лабораторной работе №%1").arg(page.WorkNumber),
+             13, false);
+        line(LabName, 16, true);
+        line(given(QStringLiteral("по дисциплине «%1»"), page.Discipline), 11, false);
+        if (r_.Student) {
+            const QString group = r_.Student->Group;
+            line(group.isEmpty() ? QStringLiteral("Выполнил: студент %1").arg(StudentFullName(r_))
+                                 : QStringLiteral("Выполнил: студент группы %1 %2").arg(group, StudentFullName(r_)),
+                 11, false, 12);
+        }
+        line(given(QStringLiteral("Проверил: %1"), page.Teacher), 11, false, r_.Student ? 0 : 12);
+        // In Russian whatever the desktop's language, as the whole report is.
+        line(QLocale(QLocale::Russian)
+                 .toString(r_.Dated.value_or(QDateTime::currentDateTime()).date(), QStringLiteral("d MMMM yyyy 'г.'")),
+             11, false, 6);
     }
 
     void Heading(const QString& text)
@@ -719,21 +775,41 @@ std::optional<QString> SaveReport(TReportRecord& record, const QString& fileName
     return SaveContent(record, record, fileName);
 }
 
+QString StudentFullName(const TReportRecord& record)
+{
+    if (!record.Student)
+        return {};
+    return (record.Student->Surname + u' ' + record.Student->Name).simplified();
+}
+
+QString ProposedReportName(const std::optional<TStudent>& student, const QDate& date)
+{
+    QStringList parts{QStringLiteral("ОЦК")};
+    if (student) {
+        QString initials;
+        for (const QString& word : student->Name.split(u' ', Qt::SkipEmptyParts))
+            initials += u' ' + word.left(1).toUpper() + u'.';
+        parts << (student->Surname.simplified() + initials).trimmed() << student->Group.simplified();
+    }
+    parts << date.toString(Qt::ISODate);
+    parts.removeAll(QString());
+    QString name = parts.join(QStringLiteral(" — "));
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || QStringLiteral("<>:\"/\\|?*").contains(c))
+            c = u'_';
+    return name.trimmed() + QStringLiteral(".odt");
+}
+
 void SaveReportAsked(QWidget* parent)
 {
     TReportRecord& record = Report();
-    if (!record.Student) {
-        bool ok = false;
-        const QString name = QInputDialog::getText(parent, QStringLiteral("Отчёт"),
-                                                   QStringLiteral("Фамилия, имя и группа (можно оставить пустым):"),
-                                                   QLineEdit::Normal, QString(), &ok);
-        if (!ok)
-            return;
-        record.Student = name.trimmed();
-    }
+    const std::optional<TStudent> student = AskStudent(record.Student.value_or(RememberedStudent()));
+    if (!student)
+        return;
+    record.Student = student;
+    RememberStudent(*student);
     SaveReportFrom(parent, record, record,
-                   QDir(DefaultFolder())
-                       .filePath(QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate))));
+                   QDir(DefaultFolder()).filePath(ProposedReportName(student, QDate::currentDate())));
 }
 
 QString UpdateSavedReports(QWidget* parent)

@@ -59,6 +59,15 @@ struct TTestAttempt {
 
 struct TReportRecord;
 
+// Who did the lab, as typed before saving. Name may hold the patronymic too.
+struct TStudent {
+    QString Surname;
+    QString Name;
+    QString Group;
+
+    friend bool operator==(const TStudent&, const TStudent&) = default;
+};
+
 // A report saved in this run, what was written there and what it held then.
 struct TSavedReport {
     QString Name;
@@ -72,7 +81,7 @@ struct TReportRecord {
     std::map<TReportPlot, int> Dropped; // earlier runs left out to keep a report small
     QList<TTestAttempt> Attempts;
 
-    std::optional<QString> Student; // asked once a run; may be empty
+    std::optional<TStudent> Student; // asked before every save; not yet asked: none
     std::optional<QDateTime> Dated; // when first saved; a saved report keeps its date
     QList<TSavedReport> SavedFiles; // their test section is brought up to date when the test ends
 };
@@ -102,7 +111,14 @@ std::optional<QString> WriteReport(const TReportRecord& record, const QString& f
 // date when the test ends.
 std::optional<QString> SaveReport(TReportRecord& record, const QString& fileName);
 
-// Asks for the student's name once a run, then where to save, and saves; a
+// «Фамилия Имя Отчество», or empty when the record names no student.
+QString StudentFullName(const TReportRecord& record);
+
+// The name a report is proposed under: «ОЦК — Фамилия И. О. — группа —
+// 2026-12-17.odt», what a file name may not hold on Windows replaced by «_».
+QString ProposedReportName(const std::optional<TStudent>& student, const QDate& date);
+
+// Asks for the student's name and group, then where to save, and saves; a
 // failure is named in a box and the save dialog comes again.
 void SaveReportAsked(QWidget* parent);
 // Brings the test section of every report saved in this run up to date (at

@@ -208,6 +208,19 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 keys() { xdotool key --delay 30 "$@"; }
 type_text() { xdotool type --delay 30 "$1"; }
 
+# The report's name dialog: the surname, the name and the group, each pasted
+# over what the field holds (XTEST types Cyrillic by remapping a spare key for
+# each letter, and letters go missing when that is done fast); then Return on
+# the button the last Tab reached, «Сохранить…».
+fill_student() {
+    local field
+    for field in "$@"; do
+        printf '%s' "$field" | xclip -selection clipboard -i 2>>"$WORK/clipboard.log"
+        keys ctrl+a ctrl+v Tab
+    done
+    keys Return
+}
+
 page_number() { xdotool getwindowname "$MAIN" 2>/dev/null | sed -n "s/^${LESSON}//p"; }
 
 # Waits until the main window shows page N.

@@ -257,11 +257,17 @@ wayland_run() {
     else
         ok "Wayland: the name dialog and «Тракт приема» do not overlap"
     fi
-    xdotool type --delay 50 "Wayland Student"
+    # Typed over what the fields hold from the walk before: the first is
+    # selected when the dialog opens, each next one when Tab reaches it.
+    xdotool type --delay 50 "Wayland"
+    xdotool key Tab
+    xdotool type --delay 50 "Student"
+    xdotool key Tab
+    xdotool type --delay 50 "WL-1"
     xdotool key Return
     sleep "$WL_CLOSED"
     xdotool key Return # the save dialog, the name proposed
-    report="$DOCUMENTS/Отчёт ОЦК $(date +%F).odt"
+    report="$DOCUMENTS/ОЦК — Wayland S. — WL-1 — $(date +%F).odt"
     for ((i = 0; i < 50; i++)); do
         [ -s "$report" ] && break
         sleep 0.1

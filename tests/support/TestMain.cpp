@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -13,6 +15,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ock::InitApplication();
+    // What the program remembers (the student's name) goes here, never into
+    // the user's own settings.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     // A box left unhandled by a test would block the run; record it as a failure instead.
     ocktest::InstallFailingBoxHook();
     ::testing::InitGoogleTest(&argc, argv);

@@ -13,10 +13,13 @@
 #include "ErrorUnit.h"
 #include "FullDisk.h"
 #include "LessonFiles.h"
+#include "Limits.h"
 #include "MainUnit.h"
 #include "ProgramSupport.h"
 #include "Screen.h"
+#include "StudentUnit.h"
 #include "TestSupport.h"
+#include "TitlePage.h"
 
 #include <private/qzipreader_p.h>
 
@@ -27,11 +30,15 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -113,6 +120,53 @@ public:
 
     QStringList Asked;
 };
+
+// Answers the name dialogs as they come: the fields typed over with a
+// student, or «Отмена» for none. An answer that leaves «Сохранить…» disabled
+// leaves the dialog open for the next one. Records what each showing held.
+class StudentDialogAnswers {
+public:
+    explicit StudentDialogAnswers(QList<std::optional<TStudent>> answers) : answers_(std::move(answers))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* form = qobject_cast<TStudentForm*>(QApplication::activeModalWidget());
+            if (form == nullptr || !form->isVisible())
+                return;
+            if (form != last_)
+                Shown << form->Student();
+            last_ = form;
+            if (answers_.isEmpty()) {
+                ADD_FAILURE() << "a name dialog more than expected";
+                form->reject();
+                return;
+            }
+            const std::optional<TStudent> answer = answers_.takeFirst();
+            if (!answer) {
+                form->reject();
+                return;
+            }
+            form->SetStudent(*answer);
+            if (!form->OkButton()->isEnabled())
+                Refused << answer->Surname + u'|' + answer->Name;
+            form->OkButton()->click();
+        });
+        timer_.start();
+    }
+    ~StudentDialogAnswers() { EXPECT_TRUE(answers_.isEmpty()) << answers_.size() << " name dialog(s) never came"; }
+    StudentDialogAnswers(const StudentDialogAnswers&) = delete;
+    StudentDialogAnswers& operator=(const StudentDialogAnswers&) = delete;
+
+    QList<TStudent> Shown; // what each dialog held when it came
+    QStringList Refused; // "surname|name" typed with «Сохранить…» disabled
+
+private:
+    QList<std::optional<TStudent>> answers_;
+    QPointer<TStudentForm> last_;
+    QTimer timer_;
+};
+
+const TStudent Ivanov{QStringLiteral("Иванов"), QStringLiteral("Иван Иванович"), QStringLiteral("ИКТ-21")};
 
 QByteArray Contents(const QString& path)
 {
@@ -305,7 +359,7 @@ TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
 std::pair<QString, QString> ReportRun::SaveBothAndPass()
 {
     DoEveryExperiment();
-    Report().Student = QStringLiteral("Иванов И. И., ИКТ-21");
+    Report().Student = Ivanov;
     const QString odt = dir.filePath(QStringLiteral("Отчёт ОЦК.odt"));
     const QString pdf = dir.filePath(QStringLiteral("Отчёт ОЦК.pdf"));
     EXPECT_FALSE(SaveReport(Report(), odt));
@@ -319,7 +373,7 @@ std::pair<QString, QString> ReportRun::SaveBothAndPass()
 // What both files must say after SaveBothAndPass.
 QStringList ReportRun::EverySection()
 {
-    return {QStringLiteral("Иванов И. И., ИКТ-21"),
+    return {QStringLiteral("Выполнил: студент группы ИКТ-21 Иванов Иван Иванович"),
             QStringLiteral("1. Испытательный сигнал"),
             QStringLiteral("Рисунок 1 — Испытательный сигнал: вариант 2"),
             QStringLiteral("2. Дискретизация и восстановление"),
@@ -641,7 +695,7 @@ TEST_F(ReportRun, EveryTestAttemptAndNoKey)
 TEST_F(ReportRun, ASecondPassChangesOnlyTheSavedTestSection)
 {
     DoEveryExperiment();
-    Report().Student = QStringLiteral("Иванов");
+    Report().Student = Ivanov;
     const QString odt = dir.filePath(QStringLiteral("отчёт.odt"));
     ASSERT_EQ(SaveReport(Report(), odt), std::nullopt);
     const QList<TReportRun> firstPass = Report().Runs;
@@ -706,7 +760,7 @@ TEST_F(ReportRun, APlotsMenuCopiesItsExactPixels)
 TEST_F(ReportRun, TheSuffixIsAddedBeforeAskingToReplace)
 {
     DrawSignal();
-    Report().Student = QString();
+    StudentDialogAnswers names(QList<std::optional<TStudent>>(4, Ivanov));
     const QString report = dir.filePath(QStringLiteral("Мой отчёт.odt"));
     const QString plot = dir.filePath(QStringLiteral("График.png"));
     ocktest::WriteFile(report, "the student's own report");
@@ -753,7 +807,7 @@ TEST_F(ReportRun, AFullDiskLosesNothing)
     if (!disk.WhyNot().isEmpty())
         GTEST_SKIP() << disk.WhyNot().toStdString();
     DrawSignal();
-    Report().Student = QStringLiteral("Иванов");
+    Report().Student = Ivanov;
     const QString small = disk.Path(QStringLiteral("small.odt"));
     const QString plot = disk.Path(QStringLiteral("plot.png"));
     ASSERT_EQ(SaveReport(Report(), small), std::nullopt);
@@ -766,12 +820,14 @@ TEST_F(ReportRun, AFullDiskLosesNothing)
     ocktest::BoxRecorder boxes;
     {
         QuestionAnswers yes(true);
+        StudentDialogAnswers names({Ivanov, Ivanov});
         SaveDialogAnswers dialogs({plot, QString(), small, QString(), disk.Path(QStringLiteral("new.odt")), QString()});
         FromPlotMenu(SavePlot);
         FromPlotMenu(SaveReportItem);
         FromPlotMenu(SaveReportItem);
         // After each failure the dialog comes again at the same name.
-        const QString proposed = QStringLiteral("Отчёт ОЦК %1.odt").arg(QDate::currentDate().toString(Qt::ISODate));
+        const QString proposed
+            = QStringLiteral("ОЦК — Иванов И. И. — ИКТ-21 — %1.odt").arg(QDate::currentDate().toString(Qt::ISODate));
         EXPECT_EQ(dialogs.Proposed, (QStringList{QStringLiteral("График.png"), QStringLiteral("plot.png"), proposed,
                                                  QStringLiteral("small.odt"), proposed, QStringLiteral("new.odt")}));
     }
@@ -810,7 +866,7 @@ TEST_F(ReportRun, AFullDiskLosesNothing)
 TEST_F(ReportRun, AnEditedReportIsKeptAndTheResultGoesBesideIt)
 {
     DoEveryExperiment();
-    Report().Student = QStringLiteral("Иванов");
+    Report().Student = Ivanov;
     const QString edited = dir.filePath(QStringLiteral("отчёт.odt"));
     const QString untouched = dir.filePath(QStringLiteral("отчёт.pdf"));
     ASSERT_EQ(SaveReport(Report(), edited), std::nullopt);
@@ -848,6 +904,150 @@ TEST_F(ReportRun, AnEditedReportIsKeptAndTheResultGoesBesideIt)
     EXPECT_FALSE(boxes.Texts()[0].contains(QStringLiteral("итог теста"))) << boxes.Texts()[0];
     EXPECT_EQ(Contents(edited), conclusions);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+// The title block: the teacher's title page read at every report (no
+// restart between the cases), a line only for what is given, all centred.
+TEST(Report, TheTitlePageTakesTheTeachersFileAtEveryReport)
+{
+    const ocktest::WorkingDir lesson;
+    const QString file = lesson.Path(TitlePageFileName());
+    const QString lab = QStringLiteral("«Исследование характеристик ОЦК»");
+    const QString date = QStringLiteral("17 декабря 2026 г.");
+    const struct {
+        const char* What;
+        std::optional<QByteArray> Title; // none: no file
+        std::optional<TStudent> Student;
+        QStringList Lines;
+    } cases[] = {
+        {"every key given",
+         "\xEF\xBB\xBFВуз: Университет связи\r\nКафедра: Кафедра ТКС\r\nДисциплина: Цифровые системы передачи\r\n"
+         "Преподаватель: доц. Петрова А. В.\r\nРабота №: 3\r\n",
+         Ivanov,
+         {QStringLiteral("Университет связи"), QStringLiteral("Кафедра ТКС"), QStringLiteral("Отчёт"),
+          QStringLiteral("о лабораторной работе №3"), lab, QStringLiteral("по дисциплине «Цифровые системы передачи»"),
+          QStringLiteral("Выполнил: студент группы ИКТ-21 Иванов Иван Иванович"),
+          QStringLiteral("Проверил: доц. Петрова А. В."), date}},
+        {"the file as shipped: every value empty, and a student without a group",
+         "Вуз:\nКафедра:\nДисциплина:\nПреподаватель:\nРабота №:\n",
+         TStudent{QStringLiteral("Петрова"), QStringLiteral("Анна"), QString()},
+         {QStringLiteral("Отчёт"), QStringLiteral("о лабораторной работе"), lab,
+          QStringLiteral("Выполнил: студент Петрова Анна"), date}},
+        {"no file, no student yet",
+         std::nullopt,
+         std::nullopt,
+         {QStringLiteral("Отчёт"), QStringLiteral("о лабораторной работе"), lab, date}},
+        {"the teacher alone",
+         "Преподаватель: Сидоров С. С.",
+         std::nullopt,
+         {QStringLiteral("Отчёт"), QStringLiteral("о лабораторной работе"), lab,
+          QStringLiteral("Проверил: Сидоров С. С."), date}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QFile::remove(file);
+        if (c.Title)
+            ocktest::WriteFile(file, *c.Title);
+        TReportRecord record;
+        record.Student = c.Student;
+        record.Dated = QDateTime(QDate(2026, 12, 17), QTime(10, 0));
+        QTextDocument doc;
+        BuildReport(record, doc);
+        QStringList lines;
+        for (QTextBlock block = doc.begin();
+             block.isValid() && block.text() != QStringLiteral("1. Испытательный сигнал"); block = block.next()) {
+            lines << block.text();
+            EXPECT_EQ(block.blockFormat().alignment(), Qt::AlignHCenter) << block.text();
+        }
+        EXPECT_EQ(lines, c.Lines);
+    }
+    // A file the program cannot take is named, and the report goes on without it.
+    ocktest::WriteFile(file, QByteArray(limits::MaxTitlePageBytes + 1, '#'));
+    ocktest::BoxRecorder boxes;
+    const QString text = ReportText(TReportRecord{});
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Отчёт\n"))) << text.left(200);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(TitlePageFileName())) << boxes.Texts()[0];
+}
+
+// The proposed file name says whose report it is, in letters every file
+// system takes; the document's author is the full name.
+TEST(Report, TheProposedNameCarriesTheStudent)
+{
+    const QDate date(2026, 12, 17);
+    const struct {
+        std::optional<TStudent> Student;
+        QString Name;
+        QString Author;
+    } cases[] = {
+        {Ivanov, QStringLiteral("ОЦК — Иванов И. И. — ИКТ-21 — 2026-12-17.odt"),
+         QStringLiteral("Иванов Иван Иванович")},
+        {TStudent{QStringLiteral("Петрова"), QStringLiteral("анна"), QString()},
+         QStringLiteral("ОЦК — Петрова А. — 2026-12-17.odt"), QStringLiteral("Петрова анна")},
+        {TStudent{QStringLiteral(" Ким "), QStringLiteral("Мария  Анна   Луиза "), QStringLiteral("  ИКТ 21 ")},
+         QStringLiteral("ОЦК — Ким М. А. Л. — ИКТ 21 — 2026-12-17.odt"), QStringLiteral("Ким Мария Анна Луиза")},
+        {TStudent{QStringLiteral("a<b>c:d"), QStringLiteral("Ёж"), QStringLiteral("e\"f/g\\h|i?j*k\x01l")},
+         QStringLiteral("ОЦК — a_b_c_d Ё. — e_f_g_h_i_j_k_l — 2026-12-17.odt"), QStringLiteral("a<b>c:d Ёж")},
+        {std::nullopt, QStringLiteral("ОЦК — 2026-12-17.odt"), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProposedReportName(c.Student, date), c.Name);
+        TReportRecord record;
+        record.Student = c.Student;
+        EXPECT_EQ(StudentFullName(record), c.Author);
+    }
+}
+
+// The name is asked before every save, by the plot's menu and by Ctrl+S:
+// filled with what the record holds, or in a new run with what was typed
+// last time; «Сохранить…» needs a surname and a name; «Отмена» saves nothing.
+TEST_F(ReportRun, TheNameIsAskedBeforeEverySave)
+{
+    RememberStudent({});
+    DrawSignal();
+    ocktest::BoxRecorder boxes;
+    {
+        StudentDialogAnswers names({TStudent{QString(), QStringLiteral("Иван"), QStringLiteral("ИКТ-21")},
+                                    TStudent{QStringLiteral("Иванов"), QStringLiteral("  "), QString()}, std::nullopt});
+        SaveDialogAnswers none({});
+        FromPlotMenu(SaveReportItem);
+        EXPECT_EQ(names.Shown, QList<TStudent>{TStudent{}});
+        EXPECT_EQ(names.Refused, (QStringList{QStringLiteral("|Иван"), QStringLiteral("Иванов|  ")}));
+        EXPECT_TRUE(none.Proposed.isEmpty());
+    }
+    EXPECT_FALSE(Report().Student.has_value());
+    {
+        StudentDialogAnswers names({Ivanov});
+        SaveDialogAnswers dialogs({QString()});
+        FromPlotMenu(SaveReportItem);
+        EXPECT_EQ(dialogs.Proposed, QStringList{ProposedReportName(Ivanov, QDate::currentDate())});
+    }
+    const TStudent corrected{QStringLiteral("Иванова"), QStringLiteral("Ирина"), QStringLiteral("ИКТ-22")};
+    const QString odt = dir.filePath(QStringLiteral("отчёт.odt"));
+    {
+        StudentDialogAnswers names({corrected});
+        SaveDialogAnswers dialogs({odt});
+        QShortcut* save = nullptr;
+        for (QShortcut* shortcut : MainForm->findChildren<QShortcut*>())
+            if (shortcut->key() == QKeySequence::Save)
+                save = shortcut;
+        ASSERT_NE(save, nullptr);
+        emit save->activated();
+        EXPECT_EQ(names.Shown, QList<TStudent>{Ivanov});
+    }
+    EXPECT_EQ(Report().Student, corrected);
+    QZipReader zip(odt);
+    EXPECT_TRUE(QString::fromUtf8(zip.fileData(QStringLiteral("content.xml")))
+                    .contains(QStringLiteral("Выполнил: студент группы ИКТ-22 Иванова Ирина")));
+    // The next run: the record is new, the name is the one typed last.
+    Report() = TReportRecord{};
+    {
+        StudentDialogAnswers names({std::nullopt});
+        FromPlotMenu(SaveReportItem);
+        EXPECT_EQ(names.Shown, QList<TStudent>{corrected});
+    }
+    EXPECT_EQ(RememberedStudent(), corrected);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n');
 }
 
 // Whole or not at all: a place that cannot be written gives the reason, and
