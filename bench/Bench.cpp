@@ -400,7 +400,7 @@ int main(int argc, char* argv[])
 
     // The report of a whole run, against writing the same plots as PNG files.
     TReportRecord report;
-    report.Student = QStringLiteral("Иванов И. И., ИКТ-21");
+    report.Student = TStudent{QStringLiteral("Иванов"), QStringLiteral("Иван Иванович"), QStringLiteral("ИКТ-21")};
     const std::pair<TReportPlot, std::size_t> recorded[]
         = {{TReportPlot::Signal, 0},       {TReportPlot::AIM1, 1}, {TReportPlot::ReMaking, 3},
            {TReportPlot::Quantization, 4}, {TReportPlot::Code, 5}, {TReportPlot::ChPI, 7},
