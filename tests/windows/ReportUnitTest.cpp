@@ -34,8 +34,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -954,8 +954,10 @@ TEST(Report, TheTitlePageTakesTheTeachersFileAtEveryReport)
         QTextDocument doc;
         BuildReport(record, doc);
         QStringList lines;
-        for (QTextBlock block = doc.begin();
-             block.isValid() && block.text() != QStringLiteral("1. Испытательный сигнал"); block = block.next()) {
+        // The title block ends where the aim or the summary begins.
+        for (QTextBlock block = doc.begin(); block.isValid() && block.text() != QStringLiteral("Цель работы")
+                                             && block.text() != QStringLiteral("Сводка");
+             block = block.next()) {
             lines << block.text();
             EXPECT_EQ(block.blockFormat().alignment(), Qt::AlignHCenter) << block.text();
         }
