@@ -12,13 +12,16 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # that needs no GPU with Qt's Wayland plugin for its Wayland pass; the
 # locales students have;
 # the PDF and zip readers the report tests read the written reports with, and
-# Qt's private headers for its own zip reader; Qt's own texts in the desktop's
-# language.
+# Qt's private headers for its own zip reader; LibreOffice, which turns a
+# written OpenDocument report into Word and PDF for a test, with the fonts
+# metric-compatible with Arial that it lays the report out in; Qt's own texts
+# in the desktop's language.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config \
             qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libgtest-dev \
             dpkg-dev file strace desktop-file-utils libbenchmark-dev \
             locales xvfb openbox xdotool x11-utils xclip imagemagick weston qt6-wayland \
-            ninja-build poppler-utils unzip qt6-translations-l10n clang-tidy
+            ninja-build poppler-utils unzip qt6-translations-l10n clang-tidy \
+            libreoffice-writer-nogui fonts-liberation2
 
 # What the Windows build adds: the MinGW-w64 cross compiler, Wine to run what
 # it builds, GoogleTest's sources to build for Windows, NSIS for the installer,

@@ -512,4 +512,84 @@ TEST_F(OdtReport, ThePageFontLanguageAndAuthorAreWritten)
     EXPECT_TRUE(metaText(nobody, "meta:initial-creator").isEmpty());
 }
 
+// LibreOffice, where it is installed, opens the package and keeps what matters
+// when it passes the report on: Word's repeated header row and Russian
+// language, the body's font and size, and in a PDF the header row and the
+// page number on every page.
+TEST(OdtWriter, LibreOfficeKeepsHeaderRowsLanguageAndPageNumbers)
+{
+    const QString office = Found({QStringLiteral("soffice"), QStringLiteral("libreoffice")});
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const QString pdftotext = Found({QStringLiteral("pdftotext")});
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+
+    QTextDocument doc;
+    QFont body = doc.defaultFont();
+    body.setPointSizeF(11);
+    doc.setDefaultFont(body);
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Таблица квантования"));
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setHeaderRowCount(1);
+    format.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 30), QTextLength(QTextLength::PercentageLength, 70)});
+    // Long enough to run onto a second page.
+    constexpr int Rows = 90;
+    QTextTable* table = c.insertTable(Rows, 2, format);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Отсчёт"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Уровень"));
+    for (int r = 1; r < Rows; ++r) {
+        table->cellAt(r, 0).firstCursorPosition().insertText(QString::number(r));
+        table->cellAt(r, 1).firstCursorPosition().insertText(QStringLiteral("значение %1").arg(r));
+    }
+
+    QTemporaryDir dir;
+    const QString odt = dir.filePath(QStringLiteral("report.odt"));
+    ocktest::WriteFile(odt, OdtBytes(doc, Meta));
+    // A profile of its own, so that runs side by side do not share one; the
+    // first start of LibreOffice with a new profile takes half a minute.
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+    for (const char* to : {"docx", "pdf"}) {
+        if (const auto failure = RunFailure(office,
+                                            {QStringLiteral("-env:UserInstallation=") + profile,
+                                             QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                             QLatin1String(to), QStringLiteral("--outdir"), dir.path(), odt},
+                                            180))
+            FAIL() << to << ": " << *failure;
+    }
+
+    QZipReader docx(dir.filePath(QStringLiteral("report.docx")));
+    ASSERT_EQ(docx.status(), QZipReader::NoError);
+    const QString document = QString::fromUtf8(docx.fileData(QStringLiteral("word/document.xml")));
+    const QString wordStyles = QString::fromUtf8(docx.fileData(QStringLiteral("word/styles.xml")));
+    EXPECT_TRUE(document.contains(QStringLiteral("<w:tblHeader")));
+    EXPECT_TRUE(document.contains(QStringLiteral("значение 89")));
+    EXPECT_TRUE((document + wordStyles).contains(QStringLiteral("w:lang w:val=\"ru-RU\"")));
+    EXPECT_FALSE((document + wordStyles).contains(QStringLiteral("w:val=\"en-US\"")));
+    // The body's font and size, 11 points being 22 half-points.
+    EXPECT_TRUE(wordStyles.contains(QStringLiteral("<w:rFonts w:ascii=\"Arial\"")));
+    EXPECT_TRUE(wordStyles.contains(QStringLiteral("<w:sz w:val=\"22\"/>")));
+
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    auto pageText = [&](int page) {
+        QByteArray text;
+        const QString n = QString::number(page);
+        if (const auto failure = RunFailure(
+                pdftotext, {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")}, 60, &text))
+            ADD_FAILURE() << "pdftotext: " << *failure;
+        return QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
+    };
+    const QStringList first = pageText(1);
+    const QStringList second = pageText(2);
+    ASSERT_FALSE(second.isEmpty()) << "the table fits one page: " << first.join(u'|');
+    EXPECT_TRUE(first.contains(QStringLiteral("Таблица квантования"))) << first.join(u'|');
+    EXPECT_TRUE(first.contains(QStringLiteral("1")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Уровень"))) << "header row not repeated: " << second.join(u'|');
+    EXPECT_TRUE(second.contains(QStringLiteral("2"))) << "no page number: " << second.join(u'|');
+    EXPECT_TRUE(first.join(u'\n').contains(QStringLiteral("значение 1")));
+}
+
 } // namespace
