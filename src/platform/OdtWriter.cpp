@@ -289,7 +289,7 @@ public:
         auto found = names_.constFind(key);
         if (found != names_.constEnd())
             return *found;
-        const QString name = prefix + QString::number(++counts_[prefix]);
+        QString name = prefix + QString::number(++counts_[prefix]);
         names_.insert(key, name);
         styles_.append({name, style});
         return name;
@@ -340,6 +340,8 @@ QList<double> ColumnWeights(const QList<QTextLength>& constraints, int columns)
         else
             ++free;
     }
+    if (free == 0)
+        return weights;
     const double share = given < 100 ? (100 - given) / free : 100.0 / columns;
     for (double& w : weights)
         if (w <= 0)
@@ -441,7 +443,7 @@ private:
     // may follow as a plain space; ODF collapses every other space.
     static bool Literal(QChar c)
     {
-        return c != u' ' && c != u'\t' && c != u'\n' && c != QChar::LineSeparator
+        return c != u' ' && c != u'\t' && c != u'\n' && c != u'\r' && c != QChar::LineSeparator
                && c != QChar::ObjectReplacementCharacter && !c.isSurrogate() && XmlAllows(c.unicode());
     }
 

@@ -438,9 +438,8 @@ TEST_F(OdtReport, EachPictureIsStoredOnceWithItsPixels)
     for (const QVariant& resource : {QVariant(QPixmap::fromImage(f.Other)), QVariant(png)}) {
         f.Doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("plot-2.png")), resource);
         const TPackage again = Read(OdtBytes(*f.Doc, Meta));
-        const QString href = Parsed(again.Data.value(QStringLiteral("content.xml")), QStringLiteral("content.xml"))
-                                 .All(QStringLiteral("draw:image"))[1]
-                                 ->Attr(QStringLiteral("xlink:href"));
+        const TNode content = again.Xml(QStringLiteral("content.xml"));
+        const QString href = content.All(QStringLiteral("draw:image"))[1]->Attr(QStringLiteral("xlink:href"));
         EXPECT_EQ(QImage::fromData(again.Data.value(href)).convertToFormat(QImage::Format_RGB32),
                   f.Other.convertToFormat(QImage::Format_RGB32))
             << resource.typeName();
@@ -495,7 +494,8 @@ TEST_F(OdtReport, ThePageFontLanguageAndAuthorAreWritten)
 
     auto metaText = [](const TPackage& package, const char* name) {
         QStringList texts;
-        for (const TNode* e : package.Xml(QStringLiteral("meta.xml")).All(QLatin1String(name)))
+        const TNode meta = package.Xml(QStringLiteral("meta.xml"));
+        for (const TNode* e : meta.All(QLatin1String(name)))
             texts << (e->Children.isEmpty() ? QString() : e->Children[0].Text);
         return texts;
     };
