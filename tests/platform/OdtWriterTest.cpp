@@ -223,6 +223,7 @@ struct TPackage {
     QByteArray Bytes;
     QStringList Files;
     QHash<QString, QByteArray> Data;
+    QList<QDateTime> Stamps;
     TNode Xml(const QString& name) const { return Parsed(Data.value(name), name); }
 };
 
@@ -237,13 +238,14 @@ protected:
 
 TPackage Read(const QByteArray& bytes)
 {
-    TPackage p{bytes, {}, {}};
+    TPackage p{bytes, {}, {}, {}};
     QBuffer buffer(&p.Bytes);
     buffer.open(QIODevice::ReadOnly);
     QZipReader zip(&buffer);
     EXPECT_EQ(zip.status(), QZipReader::NoError);
     for (const QZipReader::FileInfo& entry : zip.fileInfoList()) {
         p.Files << entry.filePath;
+        p.Stamps << entry.lastModified;
         p.Data.insert(entry.filePath, zip.fileData(entry.filePath));
     }
     return p;
@@ -326,6 +328,9 @@ TEST_F(OdtReport, ThePackageReadsBackWhole)
                                                                            : QStringLiteral("office:version");
         EXPECT_EQ(root.Children[0].Attr(version), QStringLiteral("1.3")) << name;
     }
+    // Every entry bears the document's time, in the two-second steps zip keeps.
+    for (const QDateTime& stamp : p.Stamps)
+        EXPECT_EQ(stamp, Meta.Created.addSecs(-1));
     if (const auto failure = UnzipTestFailure(bytes))
         ADD_FAILURE() << "unzip -t: " << *failure;
     // The same document gives the same bytes, so that a saved report can be
