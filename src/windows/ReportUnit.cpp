@@ -7,6 +7,7 @@
 #include "FileWrite.h"
 #include "Image.h"
 #include "LessonFiles.h"
+#include "OdtWriter.h"
 #include "Limits.h"
 #include "RtfReader.h"
 #include "StudentUnit.h"
@@ -30,7 +31,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -56,8 +56,8 @@ constexpr qreal DocumentDpi = 96;
 constexpr qreal PrintedScale = 5.0 / 3;
 constexpr qreal TextWidth = (210 - 2 * 20) / 25.4 * DocumentDpi;
 // A block that must stand on the same page as the one after it: a heading, the
-// title of a table.
-constexpr int KeepWithNext = QTextFormat::UserProperty + 1;
+// title of a table, a plot (with its caption).
+constexpr int KeepWithNext = KeepWithNextProperty;
 
 // What the report says of each experiment: its name, and the lesson page that
 // explains it and ends with what to write in the conclusions.
@@ -759,10 +759,8 @@ QByteArray ReportBytes(const TReportRecord& record, const QString& fileName)
             return true;
         });
     }
-    return Written([&](QIODevice& out) {
-        QTextDocumentWriter writer(&out, "odf");
-        return writer.write(&doc);
-    });
+    return OdtBytes(doc, {LabTitle, StudentFullName(record), QStringLiteral("ru-RU"),
+                          record.Dated.value_or(QDateTime::currentDateTime())});
 }
 
 std::optional<QString> WriteReport(const TReportRecord& record, const QString& fileName)
