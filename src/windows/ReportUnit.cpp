@@ -479,7 +479,10 @@ private:
         int columns = 0;
         for (const QStringList& row : rows)
             columns = std::max(columns, int(row.size()));
-        c_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        // The table's own paragraph, before it, goes with it.
+        QTextBlockFormat before;
+        before.setProperty(KeepWithNext, true);
+        c_.insertBlock(before, QTextCharFormat());
         QTextTableFormat format;
         format.setBorder(1);
         format.setCellPadding(3);

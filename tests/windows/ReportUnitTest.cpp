@@ -1112,6 +1112,16 @@ TEST_F(ReportRun, ReadByLibreOffice)
     GTEST_SKIP() << "the converted PDF is read with poppler, which does not run on Windows";
 #endif
     const QString odt = SaveBothAndPass().first;
+    // Written again from a teacher's lesson folder, which has a title page.
+    {
+        const QDir lesson(QDir::currentPath());
+        const ocktest::WorkingDir teacher;
+        for (const QString& page : lesson.entryList({QStringLiteral("*.rtf")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(lesson.filePath(page), teacher.Path(page)));
+        ocktest::WriteFile(teacher.Path(TitlePageFileName()),
+                           "Вуз: Университет связи\nПреподаватель: доц. Петрова А. В.\nРабота №: 3\n");
+        ASSERT_EQ(WriteReport(Report(), odt), std::nullopt);
+    }
     const QString out = dir.filePath(QStringLiteral("office"));
     // A profile of its own, so that a LibreOffice the user has open is not asked to convert.
     const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
@@ -1125,7 +1135,10 @@ TEST_F(ReportRun, ReadByLibreOffice)
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
 
     const QString text = QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).simplified();
-    for (const QString& expected : EverySection())
+    for (const QString& expected :
+         EverySection()
+             + QStringList{QStringLiteral("Университет связи"), QStringLiteral("о лабораторной работе №3"),
+                           QStringLiteral("Проверил: доц. Петрова А. В.")})
         EXPECT_TRUE(text.contains(expected)) << "LibreOffice's PDF: " << expected;
     int pictures = 0;
     for (const TPdfPage& page : PdfPages(pdf))
