@@ -7,8 +7,8 @@
 #include "FileWrite.h"
 #include "Image.h"
 #include "LessonFiles.h"
-#include "OdtWriter.h"
 #include "Limits.h"
+#include "OdtWriter.h"
 #include "RtfReader.h"
 #include "StudentUnit.h"
 #include "TitlePage.h"
@@ -37,6 +37,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace ock {
@@ -195,7 +196,9 @@ QImage PrintedPixels(const QImage& pixels, bool palette)
 {
     if (!palette)
         return pixels;
-    QImage scaled = pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const auto enlarged = [](const QImage& image) {
+        return image.scaled(image.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
     const QImage rgb = pixels.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> colours;
     QSet<QRgb> seen;
@@ -205,12 +208,27 @@ QImage PrintedPixels(const QImage& pixels, bool palette)
             if (seen.contains(line[x]))
                 continue;
             if (seen.size() == 256)
-                return scaled; // more colours than a palette holds: as it is
+                return enlarged(pixels); // more colours than a palette holds: as it is
             seen.insert(line[x]);
             colours.append(line[x]);
         }
     }
-    return scaled.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither | Qt::AvoidDither);
+    // Mapped to the palette before it is enlarged: the mapping looks up every
+    // pixel, and there are a ninth as many. Enlarged here, since Qt's scaling
+    // of a palette image adds a transparent colour, which a word processor
+    // then exports as a mask beside each plot.
+    const QImage small = rgb.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither | Qt::AvoidDither);
+    QImage large(small.size() * PlotScale, QImage::Format_Indexed8);
+    large.setColorTable(small.colorTable());
+    for (int y = 0; y < small.height(); ++y) {
+        const uchar* from = small.constScanLine(y);
+        uchar* to = large.scanLine(y * PlotScale);
+        for (int x = 0; x < small.width(); ++x)
+            std::memset(to + x * PlotScale, from[x], PlotScale);
+        for (int copy = 1; copy < PlotScale; ++copy)
+            std::memcpy(large.scanLine(y * PlotScale + copy), to, large.width());
+    }
+    return large;
 }
 
 // The teacher's title page, read at every report so that an edit applies at
@@ -647,8 +665,8 @@ void KeepWithFollowing(QTextDocument& doc, qreal pageHeight)
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             QTextCursor(block).setBlockFormat(format);
             // The layout redoes only the changed block and leaves what follows a
-            // table unplaced; the whole document is laid out again.
-            doc.markContentsDirty(0, doc.characterCount());
+            // table unplaced; all from the block on is laid out again.
+            doc.markContentsDirty(block.position(), doc.characterCount() - block.position());
             moved = true;
         }
     }
