@@ -255,8 +255,10 @@ TEST_P(Limits, RefusedOrShownWithinItsTimeAndMemory)
     const QString path = QString::fromUtf8(c.file);
     c.make(path);
     const TCost cost = Measure([&] { c.take(path); });
-    // The sanitizers' checks slow everything and their shadow memory counts as resident.
-    const double seconds = Sanitized ? 5 * c.seconds : c.seconds;
+    // The sanitizers' checks slow everything and their shadow memory counts as
+    // resident. The font table takes seven times as long under them on a quiet
+    // machine, and more while other tests share it.
+    const double seconds = Sanitized ? 10 * c.seconds : c.seconds;
     EXPECT_LE(cost.Seconds, seconds);
     if (cost.PeakGrowthMb && !Sanitized) {
         EXPECT_LE(*cost.PeakGrowthMb, c.megabytes);
