@@ -56,9 +56,6 @@ constexpr int PlotScale = 3;
 constexpr qreal DocumentDpi = 96;
 constexpr qreal PrintedScale = 5.0 / 3;
 constexpr qreal TextWidth = (210 - 2 * 20) / 25.4 * DocumentDpi;
-// A block that must stand on the same page as the one after it: a heading, the
-// title of a table, a plot (with its caption).
-constexpr int KeepWithNext = KeepWithNextProperty;
 
 // What the report says of each experiment: its name, and the lesson page that
 // explains it and ends with what to write in the conclusions.
@@ -128,41 +125,44 @@ QList<QStringList> QuantizationRows(const QList<QStringList>& screen)
     return rows;
 }
 
+// A lesson page's paragraphs, blanks made single; none when a teacher's
+// folder has no such page. Read once a run: every report built reads them.
+const QStringList& PageParagraphs(int page)
+{
+    static std::map<int, QStringList> read;
+    if (const auto known = read.find(page); known != read.end())
+        return known->second;
+    QStringList paragraphs;
+    if (QFileInfo(PageFileName(page)).isFile()) {
+        QTextDocument doc;
+        LoadRichTextFile(PageFileName(page), doc);
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+            paragraphs << block.text().simplified();
+    }
+    return read[page] = paragraphs;
+}
+
 // The paragraph under the first page's heading «Цель работы»; empty when a
 // teacher's first page has none.
 QString LabAim()
 {
-    if (!QFileInfo(PageFileName(1)).isFile())
+    const QStringList& paragraphs = PageParagraphs(1);
+    auto at = std::find(paragraphs.begin(), paragraphs.end(), QStringLiteral("Цель работы"));
+    if (at == paragraphs.end())
         return {};
-    QTextDocument doc;
-    LoadRichTextFile(PageFileName(1), doc);
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        if (block.text().simplified() == QStringLiteral("Цель работы"))
-            for (QTextBlock aim = block.next(); aim.isValid(); aim = aim.next())
-                if (const QString text = aim.text().simplified(); !text.isEmpty())
-                    return text;
-    return {};
+    at = std::find_if(std::next(at), paragraphs.end(), [](const QString& p) { return !p.isEmpty(); });
+    return at == paragraphs.end() ? QString() : *at;
 }
 
 // What the page asks the student to conclude, from its closing paragraph; empty
 // when a teacher's page has no such paragraph or is not there.
 QString ConclusionHint(int page)
 {
-    static std::map<int, QString> read;
-    if (const auto known = read.find(page); known != read.end())
-        return known->second;
     const QString mark = QStringLiteral("Что записать в выводы:");
     QString hint;
-    if (QFileInfo(PageFileName(page)).isFile()) {
-        QTextDocument doc;
-        LoadRichTextFile(PageFileName(page), doc);
-        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-            const QString text = block.text().simplified();
-            if (text.startsWith(mark))
-                hint = text.mid(mark.size()).trimmed();
-        }
-    }
-    read[page] = hint;
+    for (const QString& text : PageParagraphs(page))
+        if (text.startsWith(mark))
+            hint = text.mid(mark.size()).trimmed();
     return hint;
 }
 
@@ -196,9 +196,6 @@ QImage PrintedPixels(const QImage& pixels, bool palette)
 {
     if (!palette)
         return pixels;
-    const auto enlarged = [](const QImage& image) {
-        return image.scaled(image.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    };
     const QImage rgb = pixels.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> colours;
     QSet<QRgb> seen;
@@ -208,7 +205,8 @@ QImage PrintedPixels(const QImage& pixels, bool palette)
             if (seen.contains(line[x]))
                 continue;
             if (seen.size() == 256)
-                return enlarged(pixels); // more colours than a palette holds: as it is
+                // more colours than a palette holds: as it is
+                return pixels.scaled(pixels.size() * PlotScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             seen.insert(line[x]);
             colours.append(line[x]);
         }
@@ -399,17 +397,17 @@ private:
         b.setTopMargin(12);
         b.setBottomMargin(4);
         b.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-        b.setProperty(KeepWithNext, true);
+        b.setProperty(KeepWithNextProperty, true);
         c_.insertBlock(b, f);
         c_.insertText(text);
     }
 
-    void Paragraph(const QString& text, bool keepWithNext = false, Qt::Alignment alignment = Qt::AlignLeft)
+    // Marked to keep with the next block where it introduces it.
+    void Paragraph(const QString& text, bool keepWithNext = false)
     {
         QTextBlockFormat format;
-        format.setAlignment(alignment);
         if (keepWithNext)
-            format.setProperty(KeepWithNext, true);
+            format.setProperty(KeepWithNextProperty, true);
         c_.insertBlock(format, QTextCharFormat());
         c_.insertText(text);
     }
@@ -428,7 +426,7 @@ private:
         QTextBlockFormat figure;
         figure.setAlignment(Qt::AlignHCenter);
         figure.setTopMargin(6);
-        figure.setProperty(KeepWithNext, true);
+        figure.setProperty(KeepWithNextProperty, true);
         c_.insertBlock(figure, QTextCharFormat());
         c_.insertImage(image);
         QString caption = QStringLiteral("Рисунок %1 — %2").arg(figures_).arg(PlotTitle(run.Plot));
@@ -499,7 +497,7 @@ private:
             columns = std::max(columns, int(row.size()));
         // The table's own paragraph, before it, goes with it.
         QTextBlockFormat before;
-        before.setProperty(KeepWithNext, true);
+        before.setProperty(KeepWithNextProperty, true);
         c_.insertBlock(before, QTextCharFormat());
         QTextTableFormat format;
         format.setBorder(1);
@@ -655,7 +653,7 @@ void KeepWithFollowing(QTextDocument& doc, qreal pageHeight)
         moved = false;
         for (QTextBlock block = doc.begin(); block.isValid() && !moved; block = block.next()) {
             QTextBlockFormat format = block.blockFormat();
-            if (!format.boolProperty(KeepWithNext) || !block.next().isValid()
+            if (!format.boolProperty(KeepWithNextProperty) || !block.next().isValid()
                 || format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore))
                 continue;
             // One already at the top of a page gains nothing from a new page.
