@@ -10,12 +10,24 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 
 namespace ock {
 
 constexpr std::int32_t ZeroY = 96; // pixel row of the zero line
 constexpr std::uint8_t TimeStep = 63; // pixels per millisecond
 constexpr std::uint8_t VoltStep = 13; // pixels per 10 mV
+
+// The parameters a stage's results were computed from. Each stage is a function
+// of these alone, so results stamped with the present ones are exactly those a
+// fresh run would give, and results stamped with others belong to no plot now.
+struct TStageParameters {
+    std::uint8_t Variant = 0;
+    double Fd = 0.0;
+    double Delta = 0.0;
+
+    friend bool operator==(const TStageParameters&, const TStageParameters&) = default;
+};
 
 class TSignal {
 public:
@@ -28,6 +40,18 @@ public:
     std::array<std::int32_t, 16> SampleX{}; // [1..15]
     std::array<std::int32_t, 16> LevelNumber{}; // [1..15]
     std::array<std::array<std::uint8_t, 9>, 16> CodeWords{}; // [1..15][1..8]
+
+    // What the stored results were computed from; none before their stage has
+    // run whole. A student who goes back and changes the variant, N or the step
+    // leaves the later results behind: these tell which still belong.
+    std::optional<double> SampledFd; // SampleCount, SampleX
+    std::optional<TStageParameters> Quantized; // Levels, LevelCount, LevelNumber
+    std::optional<TStageParameters> Coded; // CodeWords
+
+    TStageParameters Present() const { return {Variant, Fd, Delta}; }
+    bool SamplingCurrent() const { return SampledFd == Fd; }
+    bool QuantizationCurrent() const { return SamplingCurrent() && Quantized == Present(); }
+    bool CodeCurrent() const { return QuantizationCurrent() && Coded == Quantized; }
 
     // The test signal at pixel column x, as a downward offset from the zero line.
     double SignalValue(std::int32_t x) const;

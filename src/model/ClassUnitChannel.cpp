@@ -57,7 +57,8 @@ std::int32_t CurveRow(std::int32_t c) { return 115 - Parabola(c - 55, c - 45); }
 class TBorrowedSampling {
 public:
     explicit TBorrowedSampling(TSignal& signal)
-        : signal_(signal), fd_(signal.Fd), sampleCount_(signal.SampleCount), sampleX_(signal.SampleX)
+        : signal_(signal), fd_(signal.Fd), sampleCount_(signal.SampleCount), sampleX_(signal.SampleX),
+          sampledFd_(signal.SampledFd)
     {
     }
     ~TBorrowedSampling()
@@ -66,6 +67,7 @@ public:
         if (!resampled_) {
             signal_.SampleCount = sampleCount_;
             signal_.SampleX = sampleX_;
+            signal_.SampledFd = sampledFd_;
         }
     }
     TBorrowedSampling(const TBorrowedSampling&) = delete;
@@ -89,6 +91,7 @@ private:
     double fd_;
     std::uint8_t sampleCount_;
     std::array<std::int32_t, 16> sampleX_;
+    std::optional<double> sampledFd_;
     bool resampled_ = false;
 };
 

@@ -19,6 +19,7 @@ using plot::LevelHeight;
 
 void TSignal::DrawCode(TImage& image)
 {
+    Coded.reset();
     ClearImage(image);
     DrawAxes(image);
     TCanvas& canvas = image.Canvas();
@@ -64,6 +65,7 @@ void TSignal::DrawCode(TImage& image)
         canvas.LineTo(x + 4, ZeroY);
         canvas.Pen.Color = clBlack;
     }
+    Coded = Quantized;
 
     // Only the first word is ever shown; its digits keep the font colour the
     // pulses left.

@@ -25,8 +25,8 @@ void TSignal::TakeLevels()
     // level and of every doubling count.
     auto level = static_cast<std::uint8_t>(Round(Extended(VoltStep) * Delta / 10 * 2));
     if (level == 0)
-        throw ERangeError(
-            QStringLiteral("Quantization step %1 gives a first level of 0 pixels").arg(FloatToStr(Delta)));
+        throw ERangeError(QStringLiteral("Шаг квантования %1 мВ слишком мал: первый уровень получается высотой 0 точек")
+                              .arg(FloatToStr(Extended(Delta) * 10 / 13)));
     Levels[0] = 0;
     int k = 1;
     while (level < 86) {
@@ -39,6 +39,8 @@ void TSignal::TakeLevels()
 
 void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
 {
+    // A quantization stopped half-way belongs to no parameters.
+    Quantized.reset();
     DrawAIM2(image);
     TCanvas& canvas = image.Canvas();
     canvas.Font.Color = clBlue;
@@ -126,6 +128,8 @@ void TSignal::DrawQuantization(TImage& image, TStringGrid& grid)
 
         LevelNumber[r] = n;
     }
+    // The rows were taken at the instants of the last sampling, not at the Fd now.
+    Quantized = TStageParameters{Variant, SampledFd.value_or(0.0), Delta};
 }
 
 } // namespace ock

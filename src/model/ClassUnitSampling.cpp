@@ -44,10 +44,11 @@ TInstants TakeSamplesAt(TSignal& signal)
     // sampling stays intact for the later stages.
     if (sampleSpacing == 0)
         throw ERangeError(
-            QStringLiteral("Sampling frequency %1 is too high: no space between samples").arg(FloatToStr(signal.Fd)));
+            QStringLiteral("Частота дискретизации %1 кГц слишком велика: между отсчётами не остаётся места")
+                .arg(FloatToStr(signal.Fd)));
     const auto sampleCount = static_cast<std::uint8_t>(253 / sampleSpacing);
     if (sampleCount > MaxRows)
-        throw ERangeError(QStringLiteral("Sampling frequency %1 gives %2 samples; the tables hold %3")
+        throw ERangeError(QStringLiteral("Частота дискретизации %1 кГц даёт %2 отсчётов, а таблицы вмещают %3")
                               .arg(FloatToStr(signal.Fd))
                               .arg(sampleCount)
                               .arg(MaxRows));
@@ -61,6 +62,7 @@ TInstants TakeSamplesAt(TSignal& signal)
             // At most 12 instants fit columns 33 to 220 at a spacing of 16 or more.
             if (instants[d] == x)
                 signal.SampleX[k++] = x;
+    signal.SampledFd = signal.Fd;
     return instants;
 }
 

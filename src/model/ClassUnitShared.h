@@ -21,8 +21,7 @@ constexpr int MaxRows = 15;
 inline void CheckRowCount(std::uint8_t sampleCount)
 {
     if (sampleCount > MaxRows)
-        throw ERangeError(
-            QStringLiteral("%1 samples do not fit the %2 rows of the tables").arg(sampleCount).arg(MaxRows));
+        throw ERangeError(QStringLiteral("%1 отсчётов не помещаются в %2 строк таблиц").arg(sampleCount).arg(MaxRows));
 }
 
 // The height of sample k's quantization level. Levels holds 17 entries, so a
@@ -31,7 +30,7 @@ inline std::int32_t LevelHeight(const TSignal& signal, int k)
 {
     const std::int32_t n = signal.LevelNumber[k];
     if (n < -16 || n > 16)
-        throw ERangeError(QStringLiteral("Level number %1 of sample %2 is out of range").arg(n).arg(k));
+        throw ERangeError(QStringLiteral("Номер уровня %1 у отсчёта %2 вне допустимых пределов").arg(n).arg(k));
     return signal.Levels[n < 0 ? -n : n];
 }
 

@@ -24,6 +24,23 @@ void TDialog::SetDesign(int clientWidth, int clientHeight, int screenLeft, int s
         button->installEventFilter(this);
 }
 
+void TDialog::StoreAndCloseBy(QAbstractButton* button, QWidget* field, std::function<bool()> inRange,
+                              std::function<void()> store)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, field, inRange, store] {
+        if (field->hasFocus())
+            return;
+        bool refused = false;
+        Guarded([&] {
+            refused = !inRange();
+            if (!refused)
+                store();
+        });
+        if (!refused)
+            accept();
+    });
+}
+
 void TDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

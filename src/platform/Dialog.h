@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <functional>
 
+class QAbstractButton;
 class QShowEvent;
 class QKeyEvent;
 
@@ -33,6 +34,15 @@ public:
 
     // Runs guarded whenever the window is shown by the program.
     std::function<void()> OnShow;
+
+    // Makes `button` store the field's value and close the window, as a
+    // parameter window's one button does. A press whose focus move the
+    // field's own check refused (the field keeps the focus) is not carried
+    // out; one that took no focus from the field (its window was not the
+    // active one) ran no such check, so `inRange` is asked here as well. An
+    // error in either ends the handler and the window still closes.
+    void StoreAndCloseBy(QAbstractButton* button, QWidget* field, std::function<bool()> inRange,
+                         std::function<void()> store);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -52,10 +53,30 @@ protected:
     }
 };
 
+// Without a window manager nobody gives the keyboard back to the window a
+// box came from once it closes, and on some compositors it goes to whichever
+// window was clicked last: the student's next keys would be lost.
+void GiveKeyboardBack(QWidget* owner)
+{
+    if (owner && owner->isVisible()) {
+        owner->activateWindow();
+        if (QWidget* focus = owner->focusWidget())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+int ExecBox(TMessageBox& box)
+{
+    const QPointer<QWidget> owner = box.parentWidget();
+    const int result = box.exec();
+    GiveKeyboardBack(owner);
+    return result;
+}
+
 void ShowBox(QMessageBox::Icon icon, const QString& text)
 {
     TMessageBox box(icon, text);
-    box.exec();
+    ExecBox(box);
 }
 
 } // namespace
@@ -147,7 +168,7 @@ bool AskYesNo(const QString& text)
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ExecBox(box) == QMessageBox::Yes;
 }
 
 void SetBoxHook(TBoxHook hook) { boxHook = std::move(hook); }

@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace ock {
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
@@ -52,6 +54,14 @@ QString TStringGrid::Cell(int column, int row) const
         return hidden_.value({column, row});
     const QTableWidgetItem* cell = item(row, column);
     return cell ? cell->text() : QString();
+}
+
+void TStringGrid::ClearRows(int first)
+{
+    for (int row = std::max(first, 0); row < rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column)
+            delete takeItem(row, column);
+    hidden_.removeIf([first](const auto& cell) { return cell.key().second >= first; });
 }
 
 void TStringGrid::SetFixed(int columns, int rows)

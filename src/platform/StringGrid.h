@@ -17,6 +17,8 @@ public:
 
     void SetCell(int column, int row, const QString& text);
     QString Cell(int column, int row) const;
+    // Empties every row from `first` on, shown or not, as a grid never written has them.
+    void ClearRows(int first);
 
     // The first FixedCols columns and FixedRows rows are header cells.
     void SetFixed(int columns, int rows);

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "MainUnit.h"
 #include "ReportUnit.h"
+#include "RunCaptions.h"
 
 namespace ock {
 
@@ -40,7 +41,10 @@ void TAChHForm::RadioGroup1Click()
 
 void TAChHForm::Record()
 {
-    TReportRun run(TReportPlot::AChH, RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified());
+    // The code word is drawn as the channel passes it: it names the run as much as the kind does.
+    TReportRun run(TReportPlot::AChH, QuantizationCaption(Signal->Coded.value_or(Signal->Present()))
+                                          + QStringLiteral(", ") + CodeWordCaption(*Signal) + QStringLiteral(", ")
+                                          + RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified());
     RecordRun(std::move(run), *GrafImage);
 }
 

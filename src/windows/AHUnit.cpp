@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "MainUnit.h"
 #include "ReportUnit.h"
+#include "RunCaptions.h"
 
 namespace ock {
 
@@ -39,7 +40,9 @@ void TAHForm::RadioGroup1Click()
 
 void TAHForm::Record()
 {
-    TReportRun run(TReportPlot::AH, RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified());
+    // The pulses are the signal's own at a fixed frequency: the variant is all they depend on.
+    TReportRun run(TReportPlot::AH, SignalCaption(Signal->Variant) + QStringLiteral(", ")
+                                        + RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified());
     RecordRun(std::move(run), *Image1);
 }
 

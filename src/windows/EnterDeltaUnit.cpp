@@ -19,13 +19,8 @@ TEnterDeltaForm::TEnterDeltaForm(QWidget* parent) : TDialog(parent)
 
     OnShow = [this] { FormShow(); };
     connect(DeltaEdit, &TEdit::Exit, this, [this] { Guarded([this] { DeltaEditExit(); }); });
-    connect(EnterDeltaButton, &QPushButton::clicked, this, [this] {
-        // A press whose focus move the range check refused is not carried out.
-        if (DeltaEdit->hasFocus())
-            return;
-        Guarded([this] { EnterDeltaButtonClick(); });
-        accept();
-    });
+    StoreAndCloseBy(
+        EnterDeltaButton, DeltaEdit, [this] { return RangeChecked(); }, [this] { EnterDeltaButtonClick(); });
 }
 
 void TEnterDeltaForm::FormShow()
@@ -35,14 +30,18 @@ void TEnterDeltaForm::FormShow()
     DeltaEdit->selectAll();
 }
 
-void TEnterDeltaForm::DeltaEditExit()
+void TEnterDeltaForm::DeltaEditExit() { RangeChecked(); }
+
+bool TEnterDeltaForm::RangeChecked()
 {
     const QString text = DeltaEdit->text();
     if (StrToFloat(text) < 0.5 || StrToFloat(text) > 1) {
         ShowMessage(QStringLiteral("Уровень квантования лежит в пределе от 0,5 до 1"));
         DeltaEdit->setFocus();
         DeltaEdit->selectAll();
+        return false;
     }
+    return true;
 }
 
 void TEnterDeltaForm::EnterDeltaButtonClick()

@@ -15,6 +15,8 @@ public:
 
     void FormShow();
     void DeltaEditExit();
+    // Shows the range message and puts the focus back when the field is out of range.
+    bool RangeChecked();
     void EnterDeltaButtonClick();
 };
 

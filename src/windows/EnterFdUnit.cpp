@@ -19,13 +19,8 @@ TEnterFdForm::TEnterFdForm(QWidget* parent) : TDialog(parent)
 
     OnShow = [this] { FormShow(); };
     connect(EnterFdEdit, &TEdit::Exit, this, [this] { Guarded([this] { EnterFdEditExit(); }); });
-    connect(EnterFdButton, &QPushButton::clicked, this, [this] {
-        // A press whose focus move the range check refused is not carried out.
-        if (EnterFdEdit->hasFocus())
-            return;
-        Guarded([this] { EnterFdButtonClick(); });
-        accept();
-    });
+    StoreAndCloseBy(
+        EnterFdButton, EnterFdEdit, [this] { return RangeChecked(); }, [this] { EnterFdButtonClick(); });
 }
 
 void TEnterFdForm::FormShow()
@@ -35,14 +30,18 @@ void TEnterFdForm::FormShow()
     EnterFdEdit->selectAll();
 }
 
-void TEnterFdForm::EnterFdEditExit()
+void TEnterFdForm::EnterFdEditExit() { RangeChecked(); }
+
+bool TEnterFdForm::RangeChecked()
 {
     const QString text = EnterFdEdit->text();
     if (StrToFloat(text) > 8 || StrToFloat(text) < 2) {
         ShowMessage(QStringLiteral("Частота дикретизации должна лежать в пределах от 2 до 8"));
         EnterFdEdit->setFocus();
         EnterFdEdit->selectAll();
+        return false;
     }
+    return true;
 }
 
 void TEnterFdForm::EnterFdButtonClick() { Signal->Fd = static_cast<double>(StrToFloat(EnterFdEdit->text()) / 2); }

@@ -14,6 +14,8 @@ public:
 
     void FormShow();
     void EnterFdEditExit();
+    // Shows the range message and puts the focus back when the field is out of range.
+    bool RangeChecked();
     void EnterFdButtonClick();
 };
 

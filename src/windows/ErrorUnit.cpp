@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "MainUnit.h"
 #include "ReportUnit.h"
+#include "RunCaptions.h"
 
 #include <QScopeGuard>
 
@@ -61,7 +62,9 @@ void TErrorForm::Redraw()
     // The window clears its switches when it opens: that is no run.
     if (clearing_ || stages.isEmpty())
         return;
-    TReportRun run(TReportPlot::TP, QStringLiteral("показаны ") + stages.join(QStringLiteral(", ")));
+    TReportRun run(TReportPlot::TP, QuantizationCaption(Signal->Coded.value_or(Signal->Present()))
+                                        + QStringLiteral(", ") + CodeWordCaption(*Signal)
+                                        + QStringLiteral(", показаны ") + stages.join(QStringLiteral(", ")));
     RecordRun(std::move(run), *MainForm->ImageGrafUp);
 }
 

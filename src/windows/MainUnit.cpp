@@ -15,6 +15,7 @@
 #include "Picture.h"
 #include "Placement.h"
 #include "ReportUnit.h"
+#include "RunCaptions.h"
 #include "Screen.h"
 
 #include <QCloseEvent>
@@ -27,20 +28,17 @@ namespace ock {
 
 namespace {
 
-// How far along the signal's way a run is: what its drawing depends on.
-enum class TRunStage { Signal, Sampling, Quantization };
+const QString QuantizeFirst = QStringLiteral(
+    "Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо проквантовать сигнал. Нажмите кнопку \"ОК\" для ввода "
+    "шага квантования.");
+const QString CodeFirst = QStringLiteral(
+    "Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо закодировать сигнал.Нажмите кнопку \"ОК\" для "
+    "автоматического кодирования.");
 
-// A run's parameters as its caption gives them, read from the signal now.
-QString RunParameters(TRunStage stage)
-{
-    QString text = QStringLiteral("вариант %1").arg(Signal->Variant);
-    if (stage >= TRunStage::Sampling)
-        text += QStringLiteral(", N = %1 (fд = %2 кГц)")
-                    .arg(FloatToStr(Extended(Signal->Fd) * 2), FloatToStr(Extended(Signal->Fd)));
-    if (stage >= TRunStage::Quantization)
-        text += QStringLiteral(", шаг квантования %1 мВ").arg(FloatToStr(Extended(Signal->Delta) * 10 / 13));
-    return text;
-}
+// The size of the plots of pages 8 and 9, where a stage made up on a later
+// page is drawn for the report, out of the student's sight.
+constexpr int StagePlotWidth = 273;
+constexpr int StagePlotHeight = 245;
 
 } // namespace
 
@@ -297,7 +295,7 @@ void TMainForm::EnterSignalButtonClick()
     EnterSignalForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawSignal(*ImageGrafUp);
-    RecordRun(TReportRun(TReportPlot::Signal, RunParameters(TRunStage::Signal)), *ImageGrafUp);
+    RecordRun(TReportRun(TReportPlot::Signal, SignalCaption(Signal->Variant)), *ImageGrafUp);
 }
 
 void TMainForm::EnterFdButtonClick()
@@ -305,25 +303,37 @@ void TMainForm::EnterFdButtonClick()
     EnterFdForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawAIM1(*ImageGrafUp);
-    RecordRun(TReportRun(TReportPlot::AIM1, RunParameters(TRunStage::Sampling)), *ImageGrafUp);
+    RecordRun(TReportRun(TReportPlot::AIM1, SamplingCaption(Signal->Variant, Signal->SampledFd.value_or(Signal->Fd))),
+              *ImageGrafUp);
 }
 
 void TMainForm::ReMakingButtonClick()
 {
     Show({Ramka2, ImageGrafDown});
     Signal->DrawReMaking(*ImageGrafDown);
-    RecordRun(TReportRun(TReportPlot::ReMaking, RunParameters(TRunStage::Sampling)), *ImageGrafDown);
+    // Drawn through the instants of the last sampling, whatever Fd holds now.
+    RecordRun(
+        TReportRun(TReportPlot::ReMaking, SamplingCaption(Signal->Variant, Signal->SampledFd.value_or(Signal->Fd))),
+        *ImageGrafDown);
 }
 
-void TMainForm::EnterDeltaButtonClick() { Quantize(false); }
+void TMainForm::EnterDeltaButtonClick() { Quantize(false, *ImageGrafUp); }
 
-void TMainForm::Quantize(bool forced)
+void TMainForm::Quantize(bool forced, TImage& image)
 {
     EnterDeltaForm->ShowModal();
-    Show({Ramka1, ImageGrafUp});
-    Signal->DrawQuantization(*ImageGrafUp, *StringGrid1);
-    Show({Ramka1, Ramka2, StringGrid1, ImageGrafUp});
-    TReportRun run(TReportPlot::Quantization, RunParameters(TRunStage::Quantization));
+    // Instants never taken, or left from a sampling that failed after the
+    // student changed N, would quantize another signal than the one named.
+    if (!Signal->SamplingCurrent())
+        Signal->TakeSamples();
+    // Rows a larger N filled before would stay in the table under this one's.
+    StringGrid1->ClearRows(1);
+    if (&image == ImageGrafUp)
+        Show({Ramka1, ImageGrafUp});
+    Signal->DrawQuantization(image, *StringGrid1);
+    if (&image == ImageGrafUp)
+        Show({Ramka1, Ramka2, StringGrid1, ImageGrafUp});
+    TReportRun run(TReportPlot::Quantization, QuantizationCaption(*Signal->Quantized));
     for (int r = 0; r <= Signal->SampleCount; ++r) {
         QStringList row;
         for (int c = 0; c < 5; ++c)
@@ -331,20 +341,65 @@ void TMainForm::Quantize(bool forced)
         run.Table.append(row);
     }
     run.Forced = forced;
-    RecordRun(std::move(run), *ImageGrafUp);
+    RecordRun(std::move(run), image);
+}
+
+bool TMainForm::QuantizationHeld() const
+{
+    // The lesson has always taken three first samples on level 0 for no
+    // quantization at all; page 9 keeps asking then.
+    const bool none = Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0 && Signal->LevelNumber[3] == 0;
+    return !(PageNumber == 9 && none) && Signal->QuantizationCurrent();
+}
+
+bool TMainForm::CodeHeld() const
+{
+    const auto& word = Signal->CodeWords[1];
+    const bool none = std::all_of(word.begin() + 1, word.end(), [](std::uint8_t bit) { return bit == 0; });
+    return !none && Signal->CodeCurrent();
+}
+
+void TMainForm::QuantizeIfNeeded(TImage& image)
+{
+    if (QuantizationHeld())
+        return;
+    ShowMessage(QuantizeFirst);
+    Quantize(true, image);
+}
+
+void TMainForm::CodeIfNeeded(TImage& image)
+{
+    if (CodeHeld())
+        return;
+    ShowMessage(CodeFirst);
+    Signal->DrawCode(image);
+    RecordCode(true, image);
+}
+
+void TMainForm::BringStagesUpToDate()
+{
+    if (QuantizationHeld() && CodeHeld())
+        return;
+    TImage offscreen;
+    offscreen.resize(StagePlotWidth, StagePlotHeight);
+    // In the font the student's own plots of these stages have by now.
+    offscreen.Canvas().Font.Height = ImageGrafUp->Canvas().Font.Height;
+    QuantizeIfNeeded(offscreen);
+    CodeIfNeeded(offscreen);
 }
 
 void TMainForm::CodeButtonClick()
 {
     Show({Ramka2, ImageGrafDown});
     Signal->DrawCode(*ImageGrafDown);
-    RecordCode(false);
+    RecordCode(false, *ImageGrafDown);
 }
 
 void TMainForm::ChPIButtonClick()
 {
     Signal->DrawChPI(*ImageGrafDown, 2);
-    RecordRun(TReportRun(TReportPlot::ChPI, RunParameters(TRunStage::Quantization)), *ImageGrafDown);
+    RecordRun(TReportRun(TReportPlot::ChPI, QuantizationCaption(Signal->Coded.value_or(Signal->Present()))),
+              *ImageGrafDown);
 }
 
 void TMainForm::AChHButtonClick()
@@ -368,13 +423,16 @@ void TMainForm::TPButtonClick()
 
 void TMainForm::NextQuestionButtonClick()
 {
-    Answer = static_cast<std::uint8_t>(StrToInt(AnswerEdit->text()));
+    // Scored on the number as typed: its low 8 bits alone would take 257 for 1.
+    const std::int32_t given = StrToInt(AnswerEdit->text());
+    Answer = static_cast<std::uint8_t>(given);
     const TAnswerKey key = AnswerKey(QuestionNumber);
-    if (Answer == key.Answer)
+    const bool right = given == key.Answer;
+    if (right)
         Score += key.Points;
     if (QuestionNumber == 1)
         RecordTestStart();
-    RecordAnswer(AnswerEdit->text().trimmed(), Answer == key.Answer, AnswerOffered(), key.Points);
+    RecordAnswer(AnswerEdit->text().trimmed(), right, AnswerOffered(), key.Points);
     if (QuestionNumber == 14) {
         CloseButton->show();
         NextQuestionButton->hide();
@@ -387,11 +445,13 @@ void TMainForm::NextQuestionButtonClick()
 
 void TMainForm::CloseButtonClick()
 {
-    Answer = static_cast<std::uint8_t>(StrToInt(AnswerEdit->text()));
+    const std::int32_t given = StrToInt(AnswerEdit->text());
+    Answer = static_cast<std::uint8_t>(given);
     const TAnswerKey last = AnswerKey(QuestionCount);
-    if (Answer == last.Answer)
+    const bool right = given == last.Answer;
+    if (right)
         Score += last.Points;
-    RecordAnswer(AnswerEdit->text().trimmed(), Answer == last.Answer, AnswerOffered(), last.Points);
+    RecordAnswer(AnswerEdit->text().trimmed(), right, AnswerOffered(), last.Points);
     // A report saved in this run gets the result before anything can close the program.
     RecordTestEnd(Score, Score > 6);
     const QString reportNote = UpdateSavedReports(this);
@@ -419,18 +479,18 @@ void TMainForm::CloseButtonClick()
     Main();
 }
 
-void TMainForm::RecordCode(bool forced)
+void TMainForm::RecordCode(bool forced, const TImage& image)
 {
     // The plot shows the first sample's word: its sign bit, then the magnitude.
     QString magnitude;
     for (int bit = 2; bit <= 8; ++bit)
         magnitude += QString::number(Signal->CodeWords[1][bit]);
-    TReportRun run(TReportPlot::Code, RunParameters(TRunStage::Quantization));
+    TReportRun run(TReportPlot::Code, QuantizationCaption(Signal->Coded.value_or(Signal->Present())));
     run.Lines << QStringLiteral("Кодовое слово первого отсчёта: %1 %2 (знаковый разряд %1, модуль %2)")
                      .arg(Signal->CodeWords[1][1])
                      .arg(magnitude);
     run.Forced = forced;
-    RecordRun(std::move(run), *ImageGrafDown);
+    RecordRun(std::move(run), image);
 }
 
 bool TMainForm::AnswerOffered() const
@@ -588,12 +648,9 @@ void TMainForm::Page8()
 
 void TMainForm::Page9()
 {
-    // Later stages need the quantized samples: make the student quantize first.
-    if (Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0 && Signal->LevelNumber[3] == 0) {
-        ShowMessage(QStringLiteral("Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо проквантовать сигнал. "
-                                   "Нажмите кнопку \"ОК\" для ввода шага квантования."));
-        Quantize(true);
-    }
+    // Later stages need the quantized samples of the present signal, N and
+    // step: make the student quantize first.
+    QuantizeIfNeeded(*ImageGrafUp);
     Show({CodeButton, ImagePicUp, FunctionalButtonRamka, Ramka1});
     Hide({EnterDeltaButton, ImageGrafUp, StringGrid1, Ramka2, ChPIButton, ImageGrafDown, ImagePicDown});
     SetHeight(Ramka1, 145);
@@ -624,13 +681,13 @@ void TMainForm::Page10()
 
 void TMainForm::Page11()
 {
-    // The line code is drawn from the code words: code the signal if nobody has.
-    const auto& word = Signal->CodeWords[1];
-    if (std::all_of(word.begin() + 1, word.end(), [](std::uint8_t bit) { return bit == 0; })) {
-        ShowMessage(QStringLiteral("Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо закодировать сигнал."
-                                   "Нажмите кнопку \"ОК\" для автоматического кодирования."));
-        Signal->DrawCode(*ImageGrafDown);
-        RecordCode(true);
+    // The line code is drawn from the code words: code the signal if nobody
+    // has, or code it again if it has changed since, on the quantization of
+    // the signal as it is now.
+    if (!QuantizationHeld()) {
+        BringStagesUpToDate();
+    } else {
+        CodeIfNeeded(*ImageGrafDown);
     }
     Show({ChPIButton, ImageGrafDown, Ramka2, FunctionalButtonRamka});
     Hide({ImagePicDown});
@@ -658,6 +715,9 @@ void TMainForm::Page13()
 {
     Show({AChHButton, FunctionalButtonRamka});
     Hide({ImagePicDown, ImageGrafDown, Ramka2});
+    // The responses are drawn from the code word. Asked for over this page's
+    // own layout, and before its picture, whose absence would stop the page.
+    BringStagesUpToDate();
     ImagePicUp->LoadPicture(PagePictureName(TPagePicture::Page13Up));
 }
 
@@ -720,6 +780,9 @@ void TMainForm::Page17()
     SetTop(RichEdit, 140);
     SetHeight(RichEdit, 277);
     SetBounds(Ramka1, 355, 8, 284, 410);
+    // The reception path decodes the code word into the quantized samples;
+    // its window draws them even when the picture below stops the page.
+    BringStagesUpToDate();
     Image3->LoadPicture(PagePictureName(TPagePicture::Page17e));
     Signal->DrawTP(*ImageGrafUp, 0, 0, 0, 0);
 }

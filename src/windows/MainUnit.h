@@ -13,6 +13,7 @@ namespace ock {
 // The signal model is only pointed to here: the units that use it include
 // ClassUnit.h themselves, so a change to the model rebuilds only them.
 class TSignal;
+class TImage;
 
 class TMainForm : public QWidget, public Ui::TMainFormLayout {
     Q_OBJECT
@@ -48,9 +49,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A run the student started, or was made to take (forced), kept for the report.
-    void Quantize(bool forced);
-    void RecordCode(bool forced);
+    // A run the student started, or was made to take (forced), kept for the
+    // report; drawn on the image given.
+    void Quantize(bool forced, TImage& image);
+    void RecordCode(bool forced, const TImage& image);
+    // Whether the quantization and the code word belong to the present
+    // variant, N and step, as every later stage needs them to.
+    bool QuantizationHeld() const;
+    bool CodeHeld() const;
+    // The lesson's way of asking for a missing stage: its message, then the
+    // step window, or the coding done by itself.
+    void QuantizeIfNeeded(TImage& image);
+    void CodeIfNeeded(TImage& image);
+    // Both, for a page past the ones that show them: drawn out of sight, for
+    // the report alone.
+    void BringStagesUpToDate();
     // Whether the typed answer is one of the numbers the question offers.
     bool AnswerOffered() const;
 

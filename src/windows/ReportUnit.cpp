@@ -636,32 +636,64 @@ bool SameRun(const TReportRun& a, const TReportRun& b)
     return a.Plot == b.Plot && a.Parameters == b.Parameters && a.Lines == b.Lines && a.Table == b.Table;
 }
 
-// The layout has no notion of keeping a block with the next one; where a page
-// ends between them, the block starts the next page instead.
+// A page break the report's printing set itself, and may take back.
+constexpr int MovedToNextPageProperty = QTextFormat::UserProperty + 100;
+
+// The layout has no notion of keeping a block with the next one, nor a
+// paragraph's lines together; where a page ends between them, the block starts
+// the next page instead. A paragraph must not be parted at all: the layout
+// draws the last line above a page's top again on that page, in the text a
+// reader copies or searches too.
 void KeepWithFollowing(QTextDocument& doc, qreal pageHeight)
 {
-    // The page of a block's first line, by its middle: a line moved to the
-    // next page starts a rounding error above that page's top.
-    const auto page = [&](const QTextBlock& block) {
+    // The page of a line, by its middle: a line moved to the next page starts
+    // a rounding error above that page's top.
+    const auto pageOfLine = [&](const QTextBlock& block, bool last) {
         qreal y = doc.documentLayout()->blockBoundingRect(block).top();
-        if (block.layout() && block.layout()->lineCount() > 0)
-            y += block.layout()->lineAt(0).y() + block.layout()->lineAt(0).height() / 2;
+        if (block.layout() && block.layout()->lineCount() > 0) {
+            const QTextLine line = block.layout()->lineAt(last ? block.layout()->lineCount() - 1 : 0);
+            y += line.y() + line.height() / 2;
+        }
         return int(y / pageHeight);
     };
-    // A block moved may leave the one kept with it behind: again until none moves.
-    for (bool moved = true; moved;) {
+    const auto setBreak = [](const QTextBlock& block, bool on) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+        if (on)
+            format.setProperty(MovedToNextPageProperty, true);
+        else
+            format.clearProperty(MovedToNextPageProperty);
+        QTextCursor(block).setBlockFormat(format);
+    };
+    // A block moved may leave the one kept with it behind: again until none
+    // moves. Each pass moves one more block to the top of a page, so the
+    // passes are bounded by the blocks; the bound guards against a cycle.
+    int passesLeft = 2 * doc.blockCount() + 2;
+    for (bool moved = true; moved && passesLeft-- > 0;) {
         moved = false;
         for (QTextBlock block = doc.begin(); block.isValid() && !moved; block = block.next()) {
-            QTextBlockFormat format = block.blockFormat();
-            if (!format.boolProperty(KeepWithNextProperty) || !block.next().isValid()
-                || format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore))
+            const QTextBlockFormat format = block.blockFormat();
+            if (format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore))
+                continue;
+            const bool inTable = QTextCursor(block).currentTable() != nullptr;
+            const bool keptWithNext = format.boolProperty(KeepWithNextProperty) && block.next().isValid();
+            const bool parted = keptWithNext && pageOfLine(block, true) != pageOfLine(block.next(), false);
+            const bool split = !inTable && pageOfLine(block, false) != pageOfLine(block, true);
+            if (!parted && !split)
                 continue;
             // One already at the top of a page gains nothing from a new page.
             const qreal top = doc.documentLayout()->blockBoundingRect(block).top();
-            if (page(block) == page(block.next()) || top - page(block) * pageHeight < 2)
+            if (top - pageOfLine(block, false) * pageHeight < 2)
                 continue;
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(block).setBlockFormat(format);
+            setBreak(block, true);
+            // What it was kept with went to the next page before it; now that
+            // it goes there too, they need no break between them.
+            for (QTextBlock kept = block;
+                 kept.blockFormat().boolProperty(KeepWithNextProperty) && kept.next().isValid();) {
+                kept = kept.next();
+                if (kept.blockFormat().boolProperty(MovedToNextPageProperty))
+                    setBreak(kept, false);
+            }
             // The layout redoes only the changed block and leaves what follows a
             // table unplaced; all from the block on is laid out again.
             doc.markContentsDirty(block.position(), doc.characterCount() - block.position());

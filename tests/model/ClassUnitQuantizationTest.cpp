@@ -18,15 +18,6 @@ using namespace ocktest;
 
 namespace {
 
-// The quantization table as the main window has it: 5 columns, 7 rows.
-std::unique_ptr<TStringGrid> QuantizationGrid()
-{
-    auto grid = std::make_unique<TStringGrid>();
-    grid->setColumnCount(5);
-    grid->setRowCount(7);
-    return grid;
-}
-
 // A sampled signal, quantized on the 245-row upper plot image.
 struct Quantized {
     explicit Quantized(TSignal start = StartUpSignal()) : signal(start), image(PlotImage(245)), grid(QuantizationGrid())
@@ -294,7 +285,7 @@ TEST(DrawQuantization, StepsWithAZeroFirstLevelRaise)
             signal.DrawQuantization(*image, *grid);
             ADD_FAILURE() << "no error";
         } catch (const ERangeError& error) {
-            EXPECT_TRUE(error.Message().contains(QStringLiteral("first level"))) << error.what();
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("первый уровень"))) << error.what();
         }
         EXPECT_EQ(signal.LevelCount, 0);
         EXPECT_EQ(grid->Cell(0, 0), QString());

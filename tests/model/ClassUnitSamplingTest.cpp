@@ -170,11 +170,14 @@ TEST(DrawAIM1, FrequenciesOutsideTheTablesRaiseAndKeepThePreviousSampling)
                 signal.DrawAIM1(*image);
                 ADD_FAILURE() << "no error";
             } catch (const ERangeError& error) {
-                EXPECT_TRUE(error.Message().contains(QStringLiteral("Sampling frequency"))) << error.what();
+                EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Частота дискретизации"))) << error.what();
             }
         }
         EXPECT_EQ(signal.SampleCount, 15);
         EXPECT_EQ(signal.SampleX, sampleX);
+        // The instants kept are those of the old frequency, and say so.
+        EXPECT_EQ(signal.SampledFd, 4.0);
+        EXPECT_FALSE(signal.SamplingCurrent());
         // The plot got as far as the curve and the name.
         EXPECT_TRUE(TextAt(image->Canvas(), 30, 0, QStringLiteral("Uаим-1,mB"), clBlue));
         EXPECT_TRUE(PixelsOf(image->Bitmap(), clBlue, 0, 20, TimeNameLeft).empty());

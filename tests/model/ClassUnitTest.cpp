@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClassUnit.h"
 #include "Errors.h"
+#include "PlotTestSupport.h"
 #include "QtPrinters.h"
 #include "Round.h"
 #include "Variants.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -349,6 +351,92 @@ TEST(DrawSignal, VariantZeroStopsAfterTheFrame)
     signal.DrawAxes(*frame);
     EXPECT_EQ(image->Bitmap(), frame->Bitmap());
     EXPECT_EQ(image->Canvas().Pen.Color, clRed);
+}
+
+// --- Stages that belong together ---------------------------------------------
+
+// A signal with the plot image and table its stages draw on.
+struct TStaged {
+    TStaged(int variant, double fd, double delta)
+    {
+        signal.Variant = static_cast<std::uint8_t>(variant);
+        signal.Fd = fd;
+        signal.Delta = delta;
+    }
+    void Sample() { signal.DrawAIM1(*image); }
+    void Quantize() { signal.DrawQuantization(*image, *grid); }
+    void Code() { signal.DrawCode(*image); }
+
+    TSignal signal;
+    std::unique_ptr<TImage> image = PlotImage(245);
+    std::unique_ptr<TStringGrid> grid = ocktest::QuantizationGrid();
+};
+
+// A student's steps, each changing one parameter or running one stage, and
+// which stages then still belong to the present variant, N and step.
+TEST(Stages, EachKnowsWhetherItBelongsToThePresentParameters)
+{
+    TStaged s(2, 4.0, 1.3);
+    TSignal& signal = s.signal;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool sampled, quantized, coded;
+    };
+    const Step steps[] = {
+        {"new signal", [] {}, false, false, false},
+        {"sampled", [&] { s.Sample(); }, true, false, false},
+        {"quantized", [&] { s.Quantize(); }, true, true, false},
+        {"coded", [&] { s.Code(); }, true, true, true},
+        {"variant 7", [&] { signal.Variant = 7; }, true, false, false},
+        {"variant 2 again", [&] { signal.Variant = 2; }, true, true, true},
+        {"N = 2 typed", [&] { signal.Fd = 1.0; }, false, false, false},
+        {"N = 2 sampled", [&] { s.Sample(); }, true, false, false},
+        {"quantized at N = 2", [&] { s.Quantize(); }, true, true, false},
+        {"N = 8 sampled", [&] { signal.Fd = 4.0, s.Sample(); }, true, false, false},
+        {"step 0,5", [&] { signal.Delta = 0.65; }, true, false, false},
+        {"quantized at 0,5", [&] { s.Quantize(); }, true, true, false},
+        {"coded at 0,5", [&] { s.Code(); }, true, true, true},
+        // The characteristic borrows the sampling and gives it back.
+        {"amplitude characteristic", [&] { signal.DrawAH(*s.image, 1); }, true, true, true},
+        {"step 1", [&] { signal.Delta = 1.3; }, true, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(signal.SamplingCurrent(), step.sampled);
+        EXPECT_EQ(signal.QuantizationCurrent(), step.quantized);
+        EXPECT_EQ(signal.CodeCurrent(), step.coded);
+    }
+}
+
+// A stage that stops half-way leaves results that belong to nothing, and a
+// characteristic that cannot be drawn gives the sampling back as it was.
+TEST(Stages, AStageThatFailsBelongsToNoParameters)
+{
+    TStaged s(1, 2.0, 1.3);
+    TSignal& signal = s.signal;
+    s.Sample();
+    s.Quantize();
+    s.Code();
+    ASSERT_TRUE(signal.CodeCurrent());
+
+    signal.Variant = 0;
+    EXPECT_THROW(signal.DrawAH(*s.image, 1), EZeroDivide);
+    EXPECT_EQ(signal.Fd, 2.0);
+    EXPECT_EQ(signal.SampledFd, 2.0);
+    EXPECT_THROW(s.Quantize(), EZeroDivide);
+    EXPECT_FALSE(signal.Quantized.has_value());
+    signal.Variant = 1;
+    EXPECT_FALSE(signal.QuantizationCurrent());
+    EXPECT_FALSE(signal.CodeCurrent());
+
+    // A level number out of the table's reach stops the coding.
+    s.Quantize();
+    signal.LevelNumber[2] = 40;
+    EXPECT_THROW(s.Code(), ERangeError);
+    EXPECT_FALSE(signal.Coded.has_value());
+    EXPECT_FALSE(signal.CodeCurrent());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ClassUnit.h"
 #include "QtPrinters.h"
 #include "Round.h"
+#include "StringGrid.h"
 
 #include <QImage>
 #include <QString>
@@ -27,6 +28,15 @@ inline std::unique_ptr<ock::TImage> PlotImage(int height = 193)
     auto image = std::make_unique<ock::TImage>();
     image->resize(273, height);
     return image;
+}
+
+// The quantization table as the main window has it: 5 columns, 7 rows.
+inline std::unique_ptr<ock::TStringGrid> QuantizationGrid()
+{
+    auto grid = std::make_unique<ock::TStringGrid>();
+    grid->setColumnCount(5);
+    grid->setRowCount(7);
+    return grid;
 }
 
 // The signal as the main window leaves it after start-up.

@@ -4,6 +4,7 @@
 #include "AChHUnit.h"
 #include "AHUnit.h"
 #include "ClassUnit.h"
+#include "Dialog.h"
 #include "EnterDeltaUnit.h"
 #include "EnterFdUnit.h"
 #include "EnterSignalUnit.h"
@@ -266,6 +267,48 @@ TEST_P(NumberWindows, AButtonPressThatLeavesABadFieldIsNotCarriedOut)
     form->reject();
     form->show();
     EXPECT_EQ(form->EnterFdEdit->text(), QStringLiteral("8"));
+}
+
+// Without a window manager, or after a box on Wayland, the window may not be
+// the active one when its button is clicked: no focus leaves the field, so the
+// button checks the range itself, and stores nothing out of it.
+TEST_P(NumberWindows, AButtonOnAnInactiveWindowChecksTheRangeItself)
+{
+    auto fd = Open<TEnterFdForm>();
+    auto delta = Open<TEnterDeltaForm>();
+    const struct {
+        TDialog* window;
+        QLineEdit* field;
+        QPushButton* button;
+        const char* typed;
+        bool stored;
+        const char* message;
+    } cases[] = {
+        {fd.get(), fd->EnterFdEdit, fd->EnterFdButton, "9", false,
+         "Частота дикретизации должна лежать в пределах от 2 до 8"},
+        {fd.get(), fd->EnterFdEdit, fd->EnterFdButton, "1", false,
+         "Частота дикретизации должна лежать в пределах от 2 до 8"},
+        {fd.get(), fd->EnterFdEdit, fd->EnterFdButton, "6", true, nullptr},
+        {delta.get(), delta->DeltaEdit, delta->EnterDeltaButton, "2", false,
+         "Уровень квантования лежит в пределе от 0,5 до 1"},
+        {delta.get(), delta->DeltaEdit, delta->EnterDeltaButton, "1", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.window->show();
+        c.field->setFocus();
+        c.field->setText(QString::fromLatin1(c.typed));
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_FALSE(c.field->hasFocus());
+        ocktest::BoxRecorder boxes;
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(c.window->isVisible(), !c.stored);
+        if (!c.stored)
+            EXPECT_EQ(c.window->focusWidget(), c.field);
+    }
+    EXPECT_EQ(Signal->Fd, 3.0);
+    EXPECT_EQ(Signal->Delta, 1.3);
 }
 
 TEST_P(NumberWindows, WrongSeparatorGivesTheConversionErrorAndNoRangeMessage)

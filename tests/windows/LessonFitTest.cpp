@@ -48,9 +48,12 @@ class LessonFit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // As if quantized and coded: pages 9 and 11 then ask for nothing.
+        // As if quantized and coded with the signal as it is: pages 9 to 17
+        // then ask for nothing.
         Signal->LevelNumber[1] = 1;
         Signal->CodeWords[1][1] = 1;
+        Signal->SampledFd = Signal->Fd;
+        Signal->Quantized = Signal->Coded = Signal->Present();
     }
     // Pages lay themselves out on what the pages before left, so each is
     // reached from page 1 the way the student reaches it.

@@ -13,7 +13,9 @@
 namespace {
 
 using namespace ock;
+using ocktest::CodeFirst;
 using ocktest::MainWindow;
+using ocktest::QuantizeFirst;
 
 // A plot as drawn on a fresh image; fontHeight stands for the small font that
 // page 6 leaves on the main window's plot images.
@@ -100,13 +102,6 @@ TEST_F(MainWindow, SamplingButtonsDrawFromWhatSignalHolds)
     QTest::mouseClick(form->ReMakingButton, Qt::LeftButton);
     EXPECT_TRUE(form->ImageGrafDown->Bitmap() == Drawn(&TSignal::DrawReMaking));
 }
-
-const QString QuantizeFirst = QStringLiteral(
-    "Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо проквантовать сигнал. Нажмите кнопку \"ОК\" для ввода "
-    "шага квантования.");
-const QString CodeFirst = QStringLiteral(
-    "Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо закодировать сигнал.Нажмите кнопку \"ОК\" для "
-    "автоматического кодирования.");
 
 TEST_F(MainWindow, PageNineMakesTheStudentQuantizeFirst)
 {
@@ -280,8 +275,7 @@ TEST_F(MainWindow, ChannelPagesLookTheSameForwardAndBackAndTheirButtonsDraw)
 TEST_F(MainWindow, ReceptionWindowFloatsOverPageSeventeenOnly)
 {
     Start();
-    PageNumber = 17;
-    form->Main();
+    JumpTo(17);
     EXPECT_EQ(form->ImageGrafUp->geometry(), QRect(360, 13, 275, 400));
     EXPECT_EQ(form->ImageGrafUp->Bitmap().size(), QSize(275, 400));
     EXPECT_EQ(form->Ramka1->geometry(), QRect(355, 8, 284, 410));

@@ -2,6 +2,7 @@
 // The test that ends the lesson: page 18 turns the main window into fifteen
 // questions, scored against the key.
 #include "MainUnitFixture.h"
+#include "ReportUnit.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -21,8 +22,7 @@ protected:
     {
         Start();
         // The test page takes over the answer box that page 17 leaves in view.
-        PageNumber = 17;
-        form->Main();
+        JumpTo(17);
         PageNumber = 18;
         form->Main();
     }
@@ -110,23 +110,36 @@ TEST_F(FinalTest, TheButtonTurnsIntoCloseForTheLastQuestion)
     EXPECT_EQ(QuestionNumber, 15);
 }
 
-TEST_F(FinalTest, AnswersAreLowEightBitsAndTextMustBeANumber)
+// Answer keeps the low 8 bits of what was typed, but only the key's own
+// number scores: 257 is not answer 1, and the report counts it as wrong.
+TEST_F(FinalTest, OnlyTheKeysOwnNumberScoresAndTextMustBeANumber)
 {
     StartTest();
-    AnswerWith(QStringLiteral("257")); // counts as 1, the right answer to question 1
-    EXPECT_EQ(Answer, 1);
-    EXPECT_EQ(Score, 0.5);
-    EXPECT_EQ(QuestionNumber, 2);
+    struct Given {
+        int offset; // from the key's answer; 0 for a fixed number
+        int number;
+    };
+    const Given notOffered[] = {{256, 0}, {-256, 0}, {512, 0}, {0, -1}, {0, 300}};
+    for (const Given& g : notOffered) {
+        const int right = AnswerKey(QuestionNumber).Answer;
+        const int typed = g.offset != 0 ? right + g.offset : g.number;
+        SCOPED_TRACE(typed);
+        AnswerWith(QString::number(typed));
+        EXPECT_EQ(Answer, static_cast<std::uint8_t>(typed));
+        EXPECT_EQ(Score, 0);
+        ASSERT_FALSE(Report().Attempts.isEmpty());
+        EXPECT_FALSE(Report().Attempts.last().Answers.last().Right);
+    }
+    EXPECT_EQ(QuestionNumber, 6);
     {
         ocktest::BoxRecorder boxes;
         AnswerWith(QStringLiteral("2a"));
         EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("'2a' is not a valid integer value.")});
     }
-    EXPECT_EQ(Answer, 1);
-    EXPECT_EQ(Score, 0.5);
-    EXPECT_EQ(QuestionNumber, 2);
+    EXPECT_EQ(Score, 0);
+    EXPECT_EQ(QuestionNumber, 6);
     EXPECT_EQ(form->AnswerEdit->text(), QStringLiteral("2a"));
-    EXPECT_EQ(form->RichEdit->toPlainText().trimmed(), QStringLiteral("Question 2"));
+    EXPECT_EQ(form->RichEdit->toPlainText().trimmed(), QStringLiteral("Question 6"));
 }
 
 TEST_F(FinalTest, AMissingQuestionFileStopsAfterScoring)

@@ -41,6 +41,14 @@ inline QByteArray PageRtf(const char* cp1251Text)
            + "\\par}";
 }
 
+// The lesson's messages that ask for a missing stage.
+const QString QuantizeFirst = QStringLiteral(
+    "Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо проквантовать сигнал. Нажмите кнопку \"ОК\" для ввода "
+    "шага квантования.");
+const QString CodeFirst = QStringLiteral(
+    "Для дальнейшей работы программы ОБЯЗАТЕЛЬНО необходимо закодировать сигнал.Нажмите кнопку \"ОК\" для "
+    "автоматического кодирования.");
+
 // What a student sees of the window: which controls are up, where, and the text area's colour.
 struct Screenshot {
     QMap<QString, QRect> visible;
@@ -105,6 +113,17 @@ protected:
             QTest::mouseClick(form->NextPageButton, Qt::LeftButton);
         while (PageNumber > page)
             QTest::mouseClick(form->PredPageButton, Qt::LeftButton);
+    }
+
+    // Straight to a page that needs the quantization and the code, on a
+    // signal that has neither: the page's own forced step, its window left as
+    // it opens and its messages taken, as on the way through pages 9 and 11.
+    void JumpTo(int page)
+    {
+        ocktest::BoxRecorder boxes;
+        WhenModalOpens([](QWidget*) {});
+        PageNumber = static_cast<std::uint8_t>(page);
+        form->Main();
     }
 
     // The window as the student sees it; which button has the focus aside.

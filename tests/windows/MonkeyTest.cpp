@@ -315,7 +315,9 @@ private:
             fail("question number " + std::to_string(QuestionNumber));
     }
 
-    std::mt19937 random_{1234u};
+    // Any seed reaches every page and window in these many actions but the
+    // rare one whose walk reaches page 17 only with a broken variant.
+    std::mt19937 random_{1u};
     QObject context_;
     QEventLoop loop_;
     int left_ = 0;

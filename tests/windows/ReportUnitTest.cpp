@@ -208,8 +208,9 @@ protected:
     void ToTheTest()
     {
         while (PageNumber < 18) {
-            if (PageNumber == 8 && Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0
-                && Signal->LevelNumber[3] == 0)
+            if (PageNumber == 8
+                && (!Signal->QuantizationCurrent()
+                    || (Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0 && Signal->LevelNumber[3] == 0)))
                 ocktest::WhenModalOpens([] { QTest::mouseClick(EnterDeltaForm->EnterDeltaButton, Qt::LeftButton); });
             Next();
         }
@@ -341,9 +342,16 @@ TEST_F(ReportRun, KeepsEachExperimentAsItWasDrawn)
     EXPECT_EQ(table[1][2], MainForm->StringGrid1->Cell(2, 1));
     ASSERT_EQ(RunsOf(TReportPlot::Code)[0].Lines.size(), 1);
     EXPECT_TRUE(RunsOf(TReportPlot::Code)[0].Lines[0].startsWith(QStringLiteral("Кодовое слово первого отсчёта: ")));
-    EXPECT_EQ(RunsOf(TReportPlot::AChH).last().Parameters, QStringLiteral("АЧХ произвольна"));
-    EXPECT_EQ(RunsOf(TReportPlot::AH).last().Parameters, QStringLiteral("АХ нелинейна"));
-    EXPECT_EQ(RunsOf(TReportPlot::TP).last().Parameters.count(u','), 1);
+    // The channel and reception runs name what they were drawn from too: the
+    // code word of the first sample, as the coding run states it, or the variant.
+    EXPECT_TRUE(RunsOf(TReportPlot::Code)[0].Lines[0].contains(QStringLiteral(": 1 0110000 (")));
+    EXPECT_EQ(RunsOf(TReportPlot::AChH).last().Parameters,
+              QStringLiteral("вариант 2, N = 6 (fд = 3 кГц), шаг квантования 1 мВ, кодовое слово 1 0110000, "
+                             "АЧХ произвольна"));
+    EXPECT_EQ(RunsOf(TReportPlot::AH).last().Parameters, QStringLiteral("вариант 2, АХ нелинейна"));
+    EXPECT_EQ(RunsOf(TReportPlot::TP).last().Parameters,
+              QStringLiteral("вариант 2, N = 6 (fд = 3 кГц), шаг квантования 1 мВ, кодовое слово 1 0110000, "
+                             "показаны Импульсная помеха, Декодер"));
     for (const TReportRun& run : Report().Runs)
         EXPECT_FALSE(run.Forced) << int(run.Plot);
     // Reopened, the reception window clears its switches: no run, and the ones made stay.
@@ -385,10 +393,10 @@ QStringList ReportRun::EverySection()
             RunsOf(TReportPlot::Code)[0].Lines[0],
             QStringLiteral("Рисунок 6 — Код с ЧПИ"),
             QStringLiteral("5. АЧХ и АХ канала"),
-            QStringLiteral("Рисунок 8 — АЧХ канала: АЧХ произвольна"),
-            QStringLiteral("Рисунок 10 — АХ канала: АХ нелинейна"),
+            QStringLiteral("Рисунок 8 — АЧХ канала: вариант 2, N = 6 (fд = 3 кГц)"),
+            QStringLiteral("Рисунок 10 — АХ канала: вариант 2, АХ нелинейна"),
             QStringLiteral("6. Тракт приёма"),
-            QStringLiteral("Рисунок 12 — Тракт приёма: показаны "),
+            QStringLiteral("Рисунок 12 — Тракт приёма: вариант 2, N = 6 (fд = 3 кГц)"),
             QStringLiteral("7. Итоговый тест"),
             QStringLiteral("набрано баллов: 11 из 12, верных ответов: 14 из 15. Тест пройден."),
             QStringLiteral("Выводы"),
@@ -717,12 +725,20 @@ TEST_F(ReportRun, ASecondPassChangesOnlyTheSavedTestSection)
     ToTheTest();
     TakeTheTest();
 
-    ASSERT_EQ(Report().Runs.size(), firstPass.size() + 1);
+    // The new N left the quantization and the code behind: pages 9 and 11 made
+    // the student take them again.
+    ASSERT_EQ(Report().Runs.size(), firstPass.size() + 3);
     for (int i = 0; i < firstPass.size(); ++i) {
         EXPECT_EQ(Report().Runs[i].Pixels, firstPass[i].Pixels) << i;
         EXPECT_EQ(Report().Runs[i].Parameters, firstPass[i].Parameters) << i;
     }
-    EXPECT_EQ(Report().Runs.last().Pixels.size(), RunsOf(TReportPlot::AIM1)[0].Pixels.size());
+    const TReportRun& sampled = Report().Runs[firstPass.size()];
+    EXPECT_EQ(sampled.Plot, TReportPlot::AIM1);
+    EXPECT_EQ(sampled.Pixels.size(), RunsOf(TReportPlot::AIM1)[0].Pixels.size());
+    for (const TReportRun& forced : Report().Runs.mid(firstPass.size() + 1)) {
+        EXPECT_TRUE(forced.Forced);
+        EXPECT_TRUE(forced.Parameters.contains(QStringLiteral("N = 4"))) << forced.Parameters.toStdString();
+    }
     const QString updated = content();
     const QString testHeading = QStringLiteral("7. Итоговый тест");
     ASSERT_GT(saved.indexOf(testHeading), 0);
