@@ -140,6 +140,70 @@ wl_next() {
     wl_await_change "$before" 3 >/dev/null
 }
 
+# One press of «Предыдущая страница».
+wl_prev() {
+    local before
+    before=$(wl_shot page)
+    wl_click "${PREV_PAGE[@]}"
+    wl_await_change "$before" 3 >/dev/null
+}
+
+# From page 17 back to page 3 for variant 7 and on again: pages 9 and 11 ask
+# for the quantization and the code again, and the report's figures of
+# variant 7 are those of the straight way on X11 (figures-fresh.txt of
+# changed_path_run, whose N and step this walk has too).
+wl_changed_path() {
+    local before open report line compared=0 missing=0 i
+    for ((i = 17; i > 3; i--)); do wl_prev; done
+    before=$(wl_shot page-3-again)
+    wl_click "${SIGNAL_BUTTON[@]}"
+    open=$(wl_await_change "$before") || { fail "Wayland: «Задание сигнала» opens again: nothing came"; return 1; }
+    # Opened again, it has the focus where it was left, on its button: Tab
+    # goes round to the field and selects what it holds.
+    xdotool key --delay 50 Tab 7 Tab Return
+    sleep "$WL_CLOSED"
+    for i in 4 5 6 7 8; do wl_next; done
+    before=$(wl_shot page-8-again)
+    wl_click "${NEXT_PAGE[@]}"
+    open=$(wl_await_change "$before") || { fail "Wayland: page 9 after the variant changed asks for the step: nothing came"; return 1; }
+    ok "Wayland: page 9 after the variant changed from 5 to 7 asks for the step again"
+    xdotool key Return # the message
+    sleep "$WL_CLOSED"
+    xdotool key --delay 50 Tab Return # the step window, «1» taken as it stands
+    sleep "$WL_CLOSED"
+    wl_next
+    before=$(wl_shot page-10-again)
+    wl_click "${NEXT_PAGE[@]}"
+    wl_await_change "$before" >/dev/null
+    xdotool key Return # the message: the code is made again
+    sleep "$WL_CLOSED"
+    for i in 12 13 14 15 16 17; do wl_next; done
+    wl_click 4 457
+    before=$(wl_shot before-second-save)
+    xdotool key ctrl+s
+    wl_await_change "$before" >/dev/null || { fail "Wayland: Ctrl+S asks for the name again: nothing came"; return 1; }
+    xdotool type --delay 50 "Wayland2"
+    xdotool key Return
+    sleep "$WL_CLOSED"
+    xdotool key Return
+    report="$DOCUMENTS/ОЦК — Wayland2 S. — WL-1 — $(date +%F).odt"
+    for ((i = 0; i < 50; i++)); do
+        [ -s "$report" ] && break
+        sleep 0.1
+    done
+    [ -s "$report" ] || { fail "Wayland: the report after the changed variant is saved: it was not ($(ls "$DOCUMENTS" | tr '\n' ' '))"; return 1; }
+    [ -s "$WORK/figures-fresh.txt" ] || { fail "Wayland: the straight way's figures to compare with: changed_path_run left none"; return 1; }
+    while IFS= read -r line; do
+        # The stages a change leaves behind; the signal's own plot keeps the
+        # label size of the page it was drawn on.
+        case $line in *" Квантование: вариант 7"* | *" Кодирование (ИКМ): вариант 7"*) ;; *) continue ;; esac
+        compared=$((compared + 1))
+        grep -qxF "$line" "$WORK/figures-fresh.txt" || { missing=$((missing + 1)); echo "    | not in the straight way's report: ${line#* }"; }
+    done < <(report_figures "$report")
+    [ "$compared" -ge 2 ] && [ "$missing" = 0 ]
+    check $? "Wayland: each of the $compared figures of variant 7 after going back is the straight way's figure of that caption ($missing differ)"
+}
+
 wayland_run() {
     local before open box file i rows status report
     stop
@@ -280,6 +344,7 @@ wayland_run() {
     # may have put it over the page buttons.
     xdotool mousemove $((tx + tw - 14)) $((ty - 15)) click 1
     sleep "$WL_CLOSED"
+    wl_changed_path
     wl_next
     for i in 1 2 3 1 5 3 1 2 2 2 3 1 2 2 1; do
         wl_click "${ANSWER_FIELD[@]}"
