@@ -304,8 +304,9 @@ TEST_P(NumberWindows, AButtonOnAnInactiveWindowChecksTheRangeItself)
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(boxes.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
         EXPECT_EQ(c.window->isVisible(), !c.stored);
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(c.window->focusWidget(), c.field);
+        }
     }
     EXPECT_EQ(Signal->Fd, 3.0);
     EXPECT_EQ(Signal->Delta, 1.3);

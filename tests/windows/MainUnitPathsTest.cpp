@@ -252,8 +252,9 @@ TEST_F(StudentPath, EveryPlotAfterAChangeIsThatOfAFreshRun)
         GoTo(8);
         const TSeen path = WalkOn(change.PressCode, change.Boxes.contains(QuantizeFirst));
         EXPECT_EQ(path.Boxes, change.Boxes);
-        if (path.Plots.count("page 9, code"))
+        if (path.Plots.count("page 9, code")) {
             EXPECT_FALSE(StrayPulseAtColumnZero(path.Plots.at("page 9, code")));
+        }
         const QList<TReportRun> pathRuns = Report().Runs;
 
         Fresh(change.Before);
