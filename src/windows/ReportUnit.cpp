@@ -852,11 +852,12 @@ QString ProposedReportName(const std::optional<TStudent>& student, const QDate& 
 void SaveReportAsked(QWidget* parent)
 {
     TReportRecord& record = Report();
-    const std::optional<TStudent> student = AskStudent(record.Student.value_or(RememberedStudent()));
+    // Only this run's own name is offered again: on a class computer an
+    // earlier run is another student's, whose name Enter would save under.
+    const std::optional<TStudent> student = AskStudent(record.Student.value_or(TStudent{}));
     if (!student)
         return;
     record.Student = student;
-    RememberStudent(*student);
     SaveReportFrom(parent, record, record,
                    QDir(DefaultFolder()).filePath(ProposedReportName(student, QDate::currentDate())));
 }

@@ -4,28 +4,10 @@
 #include "Dialog.h"
 #include "Placement.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
-#include <QSettings>
 #include <QShowEvent>
 
 namespace ock {
-
-namespace {
-
-// An INI file on every system, rather than Windows' registry, so that a test
-// can point it at a folder of its own.
-QSettings StudentSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                     QCoreApplication::applicationName());
-}
-
-const QString SurnameKey = QStringLiteral("student/surname");
-const QString NameKey = QStringLiteral("student/name");
-const QString GroupKey = QStringLiteral("student/group");
-
-} // namespace
 
 TStudentForm::TStudentForm(QWidget* parent) : QDialog(parent)
 {
@@ -82,21 +64,6 @@ void TStudentForm::showEvent(QShowEvent* event)
         first = NameEdit;
     first->setFocus();
     first->selectAll();
-}
-
-TStudent RememberedStudent()
-{
-    const QSettings settings = StudentSettings();
-    return {settings.value(SurnameKey).toString(), settings.value(NameKey).toString(),
-            settings.value(GroupKey).toString()};
-}
-
-void RememberStudent(const TStudent& student)
-{
-    QSettings settings = StudentSettings();
-    settings.setValue(SurnameKey, student.Surname);
-    settings.setValue(NameKey, student.Name);
-    settings.setValue(GroupKey, student.Group);
 }
 
 std::optional<TStudent> AskStudent(const TStudent& filled)

@@ -33,10 +33,6 @@ private:
     void EnableOk();
 };
 
-// The name as typed last time, in this run or an earlier one.
-TStudent RememberedStudent();
-void RememberStudent(const TStudent& student);
-
 // Asks for the student's name and group, the fields filled with these;
 // nothing when the student cancels.
 std::optional<TStudent> AskStudent(const TStudent& filled);

@@ -321,8 +321,9 @@ wayland_run() {
     else
         ok "Wayland: the name dialog and «Тракт приема» do not overlap"
     fi
-    # Typed over what the fields hold from the walk before: the first is
-    # selected when the dialog opens, each next one when Tab reaches it.
+    # Typed into the fields, which a new run leaves empty (the X11 walks'
+    # names are not offered): the first has the focus when the dialog opens,
+    # each next one when Tab reaches it.
     xdotool type --delay 50 "Wayland"
     xdotool key Tab
     xdotool type --delay 50 "Student"

@@ -1017,11 +1017,10 @@ TEST(Report, TheProposedNameCarriesTheStudent)
 }
 
 // The name is asked before every save, by the plot's menu and by Ctrl+S:
-// filled with what the record holds, or in a new run with what was typed
-// last time; «Сохранить…» needs a surname and a name; «Отмена» saves nothing.
+// filled with what this run's record holds, never with an earlier run's;
+// «Сохранить…» needs a surname and a name; «Отмена» saves nothing.
 TEST_F(ReportRun, TheNameIsAskedBeforeEverySave)
 {
-    RememberStudent({});
     DrawSignal();
     ocktest::BoxRecorder boxes;
     {
@@ -1057,14 +1056,14 @@ TEST_F(ReportRun, TheNameIsAskedBeforeEverySave)
     QZipReader zip(odt);
     EXPECT_TRUE(QString::fromUtf8(zip.fileData(QStringLiteral("content.xml")))
                     .contains(QStringLiteral("Выполнил: студент группы ИКТ-22 Иванова Ирина")));
-    // The next run: the record is new, the name is the one typed last.
+    // The next run, on the same class computer, may be another student's:
+    // the fields are empty.
     Report() = TReportRecord{};
     {
         StudentDialogAnswers names({std::nullopt});
         FromPlotMenu(SaveReportItem);
-        EXPECT_EQ(names.Shown, QList<TStudent>{corrected});
+        EXPECT_EQ(names.Shown, QList<TStudent>{TStudent{}});
     }
-    EXPECT_EQ(RememberedStudent(), corrected);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n');
 }
 
