@@ -42,8 +42,7 @@ void TAChHForm::RadioGroup1Click()
 void TAChHForm::Record()
 {
     // The code word is drawn as the channel passes it: it names the run as much as the kind does.
-    TReportRun run(TReportPlot::AChH, QuantizationCaption(Signal->Coded.value_or(Signal->Present()))
-                                          + QStringLiteral(", ") + CodeWordCaption(*Signal) + QStringLiteral(", ")
+    TReportRun run(TReportPlot::AChH, CodeWordCaption(*Signal) + QStringLiteral(", ")
                                           + RadioGroup1->ItemText(RadioGroup1->ItemIndex()).simplified());
     RecordRun(std::move(run), *GrafImage);
 }

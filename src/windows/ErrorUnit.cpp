@@ -62,9 +62,8 @@ void TErrorForm::Redraw()
     // The window clears its switches when it opens: that is no run.
     if (clearing_ || stages.isEmpty())
         return;
-    TReportRun run(TReportPlot::TP, QuantizationCaption(Signal->Coded.value_or(Signal->Present()))
-                                        + QStringLiteral(", ") + CodeWordCaption(*Signal)
-                                        + QStringLiteral(", показаны ") + stages.join(QStringLiteral(", ")));
+    TReportRun run(TReportPlot::TP,
+                   CodeWordCaption(*Signal) + QStringLiteral(", показаны ") + stages.join(QStringLiteral(", ")));
     RecordRun(std::move(run), *MainForm->ImageGrafUp);
 }
 

@@ -303,8 +303,7 @@ void TMainForm::EnterFdButtonClick()
     EnterFdForm->ShowModal();
     Show({Ramka1, ImageGrafUp});
     Signal->DrawAIM1(*ImageGrafUp);
-    RecordRun(TReportRun(TReportPlot::AIM1, SamplingCaption(Signal->Variant, Signal->SampledFd.value_or(Signal->Fd))),
-              *ImageGrafUp);
+    RecordRun(TReportRun(TReportPlot::AIM1, SamplingCaption(*Signal)), *ImageGrafUp);
 }
 
 void TMainForm::ReMakingButtonClick()
@@ -312,9 +311,7 @@ void TMainForm::ReMakingButtonClick()
     Show({Ramka2, ImageGrafDown});
     Signal->DrawReMaking(*ImageGrafDown);
     // Drawn through the instants of the last sampling, whatever Fd holds now.
-    RecordRun(
-        TReportRun(TReportPlot::ReMaking, SamplingCaption(Signal->Variant, Signal->SampledFd.value_or(Signal->Fd))),
-        *ImageGrafDown);
+    RecordRun(TReportRun(TReportPlot::ReMaking, SamplingCaption(*Signal)), *ImageGrafDown);
 }
 
 void TMainForm::EnterDeltaButtonClick() { Quantize(false, *ImageGrafUp); }
@@ -328,10 +325,11 @@ void TMainForm::Quantize(bool forced, TImage& image)
         Signal->TakeSamples();
     // Rows a larger N filled before would stay in the table under this one's.
     StringGrid1->ClearRows(1);
-    if (&image == ImageGrafUp)
+    const bool onPage = &image == ImageGrafUp;
+    if (onPage)
         Show({Ramka1, ImageGrafUp});
     Signal->DrawQuantization(image, *StringGrid1);
-    if (&image == ImageGrafUp)
+    if (onPage)
         Show({Ramka1, Ramka2, StringGrid1, ImageGrafUp});
     TReportRun run(TReportPlot::Quantization, QuantizationCaption(*Signal->Quantized));
     for (int r = 0; r <= Signal->SampleCount; ++r) {
@@ -344,24 +342,9 @@ void TMainForm::Quantize(bool forced, TImage& image)
     RecordRun(std::move(run), image);
 }
 
-bool TMainForm::QuantizationHeld() const
+void TMainForm::QuantizeIfNeeded(TImage& image, bool askAnyway)
 {
-    // The lesson has always taken three first samples on level 0 for no
-    // quantization at all; page 9 keeps asking then.
-    const bool none = Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0 && Signal->LevelNumber[3] == 0;
-    return !(PageNumber == 9 && none) && Signal->QuantizationCurrent();
-}
-
-bool TMainForm::CodeHeld() const
-{
-    const auto& word = Signal->CodeWords[1];
-    const bool none = std::all_of(word.begin() + 1, word.end(), [](std::uint8_t bit) { return bit == 0; });
-    return !none && Signal->CodeCurrent();
-}
-
-void TMainForm::QuantizeIfNeeded(TImage& image)
-{
-    if (QuantizationHeld())
+    if (!askAnyway && Signal->QuantizationCurrent())
         return;
     ShowMessage(QuantizeFirst);
     Quantize(true, image);
@@ -369,7 +352,8 @@ void TMainForm::QuantizeIfNeeded(TImage& image)
 
 void TMainForm::CodeIfNeeded(TImage& image)
 {
-    if (CodeHeld())
+    // A word made by the coding always has a bit set, so a current code is never the empty word of start-up.
+    if (Signal->CodeCurrent())
         return;
     ShowMessage(CodeFirst);
     Signal->DrawCode(image);
@@ -378,7 +362,7 @@ void TMainForm::CodeIfNeeded(TImage& image)
 
 void TMainForm::BringStagesUpToDate()
 {
-    if (QuantizationHeld() && CodeHeld())
+    if (Signal->CodeCurrent())
         return;
     TImage offscreen;
     offscreen.resize(StagePlotWidth, StagePlotHeight);
@@ -398,8 +382,7 @@ void TMainForm::CodeButtonClick()
 void TMainForm::ChPIButtonClick()
 {
     Signal->DrawChPI(*ImageGrafDown, 2);
-    RecordRun(TReportRun(TReportPlot::ChPI, QuantizationCaption(Signal->Coded.value_or(Signal->Present()))),
-              *ImageGrafDown);
+    RecordRun(TReportRun(TReportPlot::ChPI, CodeCaption(*Signal)), *ImageGrafDown);
 }
 
 void TMainForm::AChHButtonClick()
@@ -482,13 +465,10 @@ void TMainForm::CloseButtonClick()
 void TMainForm::RecordCode(bool forced, const TImage& image)
 {
     // The plot shows the first sample's word: its sign bit, then the magnitude.
-    QString magnitude;
-    for (int bit = 2; bit <= 8; ++bit)
-        magnitude += QString::number(Signal->CodeWords[1][bit]);
-    TReportRun run(TReportPlot::Code, QuantizationCaption(Signal->Coded.value_or(Signal->Present())));
+    TReportRun run(TReportPlot::Code, CodeCaption(*Signal));
     run.Lines << QStringLiteral("Кодовое слово первого отсчёта: %1 %2 (знаковый разряд %1, модуль %2)")
                      .arg(Signal->CodeWords[1][1])
-                     .arg(magnitude);
+                     .arg(CodeWordMagnitude(*Signal));
     run.Forced = forced;
     RecordRun(std::move(run), image);
 }
@@ -649,8 +629,11 @@ void TMainForm::Page8()
 void TMainForm::Page9()
 {
     // Later stages need the quantized samples of the present signal, N and
-    // step: make the student quantize first.
-    QuantizeIfNeeded(*ImageGrafUp);
+    // step: make the student quantize first. The lesson has always taken
+    // three first samples on level 0 for no quantization at all, and asks
+    // then too.
+    const bool firstOnZero = Signal->LevelNumber[1] == 0 && Signal->LevelNumber[2] == 0 && Signal->LevelNumber[3] == 0;
+    QuantizeIfNeeded(*ImageGrafUp, firstOnZero);
     Show({CodeButton, ImagePicUp, FunctionalButtonRamka, Ramka1});
     Hide({EnterDeltaButton, ImageGrafUp, StringGrid1, Ramka2, ChPIButton, ImageGrafDown, ImagePicDown});
     SetHeight(Ramka1, 145);
@@ -684,7 +667,7 @@ void TMainForm::Page11()
     // The line code is drawn from the code words: code the signal if nobody
     // has, or code it again if it has changed since, on the quantization of
     // the signal as it is now.
-    if (!QuantizationHeld()) {
+    if (!Signal->QuantizationCurrent()) {
         BringStagesUpToDate();
     } else {
         CodeIfNeeded(*ImageGrafDown);

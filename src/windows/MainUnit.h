@@ -53,13 +53,10 @@ private:
     // report; drawn on the image given.
     void Quantize(bool forced, TImage& image);
     void RecordCode(bool forced, const TImage& image);
-    // Whether the quantization and the code word belong to the present
-    // variant, N and step, as every later stage needs them to.
-    bool QuantizationHeld() const;
-    bool CodeHeld() const;
-    // The lesson's way of asking for a missing stage: its message, then the
-    // step window, or the coding done by itself.
-    void QuantizeIfNeeded(TImage& image);
+    // The lesson's way of asking for a stage that is missing or no longer
+    // belongs to the present variant, N and step: its message, then the step
+    // window, or the coding done by itself.
+    void QuantizeIfNeeded(TImage& image, bool askAnyway = false);
     void CodeIfNeeded(TImage& image);
     // Both, for a page past the ones that show them: drawn out of sight, for
     // the report alone.

@@ -14,11 +14,17 @@ class TSignal;
 
 // «вариант 2»
 QString SignalCaption(std::uint8_t variant);
-// «вариант 2, N = 6 (fд = 3 кГц)»
-QString SamplingCaption(std::uint8_t variant, double fd);
+// «вариант 2, N = 6 (fд = 3 кГц)»: the instants of the last sampling, or the
+// present N before there was one.
+QString SamplingCaption(const TSignal& signal);
 // «вариант 2, N = 6 (fд = 3 кГц), шаг квантования 1 мВ»
 QString QuantizationCaption(const TStageParameters& drawnFrom);
-// «кодовое слово 1 0001100»: the first sample's word, sign bit apart.
+// The quantization the code words were made from.
+QString CodeCaption(const TSignal& signal);
+// «0001100»: the magnitude bits of the first sample's word.
+QString CodeWordMagnitude(const TSignal& signal);
+// The code's caption and «, кодовое слово 1 0001100», for the plots drawn
+// from the first word.
 QString CodeWordCaption(const TSignal& signal);
 
 } // namespace ock
